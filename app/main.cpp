@@ -1,0 +1,95 @@
+// escape-house: the game, headless runs, scenarios and the scene check.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/scenario.h"
+#include "platform/store/data_dir.h"
+
+namespace {
+
+// Seconds as "5.5", "0" or "12.017".
+std::string secondsText(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", t);
+    std::string s = buf;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+int checkScenes(const eh::SceneLoader& loader) {
+    std::vector<std::string> names = loader.sceneNames();
+    int problems = 0;
+    for (auto& name : names) {
+        try {
+            for (auto& p : loader.check(name)) {
+                std::cerr << "escape-house: " << p << '\n';
+                ++problems;
+            }
+        } catch (const eh::SceneError& e) {
+            std::cerr << "escape-house: " << e.what() << '\n';
+            ++problems;
+        }
+    }
+    if (problems > 0) return 2;
+    std::cout << names.size() << " scenes are sound\n";
+    return 0;
+}
+
+int play(const Options& o) {
+    auto store = eh::Store::open(eh::storeFile(eh::dataDirectory(o.data_dir)), std::cerr);
+    Game game(defaultScenesFolder(), std::move(store), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
+    eh::Engine& engine = game.engine();
+    engine.random().reseed(o.seed);
+    if (!o.quiet)
+        engine.onSceneLoaded([](const eh::Scene& scene, double t) {
+            std::cout << "t=" << secondsText(t) << " scene " << scene.name() << std::endl;
+        });
+    engine.load(o.scene);
+    if (!o.run.empty()) {
+        std::ifstream script(o.run);
+        if (!script) {
+            std::cerr << "escape-house: cannot read the scenario " << o.run << '\n';
+            return 2;
+        }
+        return ScenarioRunner(game, o.dt, std::cout).run(script, o.run.string());
+    }
+    for (long i = 0; i < *o.frames; ++i) engine.frame(o.dt);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    try {
+        o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (!o.headless && o.run.empty() && !o.check_scenes && !o.help && !o.version)
+            throw std::invalid_argument("this build plays headless only: add --headless --frames N");
+        if (o.headless && o.run.empty() && !o.frames)
+            throw std::invalid_argument("--headless needs --frames N or --run FILE");
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "escape-house: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+    if (o.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "escape-house " << EH_VERSION << '\n';
+        return 0;
+    }
+    try {
+        if (o.check_scenes) return checkScenes(eh::SceneLoader(gameRegistry(), defaultScenesFolder()));
+        return play(o);
+    } catch (const eh::SceneError& e) {
+        std::cerr << "escape-house: " << e.what() << '\n';
+        return 2;
+    }
+}

@@ -1,0 +1,77 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+const char* const kUsage = R"(usage: escape-house [options]
+
+  --headless          run without window or sound, at a fixed frame time
+  --frames N          stop after N frames (headless)
+  --dt S              frame time in seconds when headless (default 1/60)
+  --seed N            seed of the random generator (default 1)
+  --scene NAME        start in this scene instead of the splash
+  --data-dir DIR      keep the saved escape count in DIR
+  --run FILE          play a scenario script headless (see docs/scenarios.md)
+  --check-scenes      check every scene file against the scripts and exit
+  --quiet             do not print scene loads
+  --help              show this text
+  --version           show the version
+)";
+
+namespace {
+
+double numberArg(const std::string& option, const std::string& text) {
+    double d = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(d))
+        throw std::invalid_argument(option + " needs a number, not \"" + text + "\"");
+    return d;
+}
+
+long wholeArg(const std::string& option, const std::string& text) {
+    double d = numberArg(option, text);
+    if (d < 0 || d != std::floor(d) || d > 1e15)
+        throw std::invalid_argument(option + " needs a whole number of 0 or more, not \"" + text + "\"");
+    return static_cast<long>(d);
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            o.frames = wholeArg(a, value());
+        } else if (a == "--dt") {
+            o.dt = numberArg(a, value());
+            if (o.dt <= 0) throw std::invalid_argument("--dt needs a frame time above 0");
+        } else if (a == "--seed") {
+            o.seed = static_cast<std::uint64_t>(wholeArg(a, value()));
+        } else if (a == "--scene") {
+            o.scene = value();
+        } else if (a == "--data-dir") {
+            o.data_dir = value();
+        } else if (a == "--run") {
+            o.run = value();
+        } else if (a == "--check-scenes") {
+            o.check_scenes = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            throw std::invalid_argument("unknown option \"" + a + "\"");
+        }
+    }
+    return o;
+}

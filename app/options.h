@@ -1,0 +1,26 @@
+// The command line of escape-house.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    std::string scene = "splash";
+    std::filesystem::path data_dir;
+    std::filesystem::path run;
+    bool check_scenes = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Throws std::invalid_argument with a message for the person who typed it.
+Options parseOptions(const std::vector<std::string>& args);
+extern const char* const kUsage;

@@ -1,0 +1,127 @@
+#include "platform/core/engine.h"
+
+#include <ostream>
+
+#include "platform/core/ref.h"
+#include "platform/core/scene_loader.h"
+#include "platform/ui/button.h"
+
+namespace eh {
+namespace {
+
+template <class F>
+void forEachBehaviour(SceneObject& root, F&& f) {
+    for (auto& c : root.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) f(*b);
+    for (auto* child : root.children()) forEachBehaviour(*child, f);
+}
+
+}  // namespace
+
+Engine::Engine(SceneLoader& loader, Store& store, WebOpener& web, std::ostream& errors)
+    : loader_(loader),
+      store_(store),
+      web_(web),
+      errors_(errors),
+      scheduler_([this](Behaviour& owner, std::exception_ptr e) { report(owner, e); }) {}
+
+Engine::~Engine() { scheduler_.clear(); }
+
+void Engine::load(std::string_view name) {
+    std::unique_ptr<Scene> next = loader_.load(name);
+    // Sequences hold pointers into the old scene's behaviours: end them before it goes.
+    scheduler_.clear();
+    audio_.clear();
+    presses_.clear();
+    behaviours_.clear();
+    keyboard_.close();
+    scene_ = std::move(next);
+    scene_->attachEngine(this);
+    scene_->setListener(this);
+    for (auto& object : scene_->objects())
+        for (auto& c : object->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+    // A script's load step may hide objects whose scripts come later; those load at their first showing.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (!b.loaded_ && b.object().activeInHierarchy()) {
+            b.loaded_ = true;
+            guarded(b, [&] { b.onLoad(); });
+        }
+    }
+    if (scene_loaded_) scene_loaded_(*scene_, time_);
+}
+
+void Engine::press(Button& button) {
+    if (button.shown()) presses_.push_back(&button);
+}
+
+void Engine::deliverPresses() {
+    std::vector<Button*> presses = std::move(presses_);
+    presses_.clear();
+    for (Button* button : presses) {
+        if (!button->shown()) continue;
+        // A handler may register more handlers; this press reaches those registered before it.
+        std::vector<Button::Handler> handlers = button->handlers();
+        for (auto& h : handlers) guarded(*h.owner, h.call);
+    }
+}
+
+void Engine::runBehaviours() {
+    std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.started_ || !b.object().activeInHierarchy()) continue;
+        b.started_ = true;
+        guarded(b, [&] { b.onStart(); });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.started_ && b.object().activeInHierarchy()) guarded(b, [&] { b.onFrame(); });
+    }
+}
+
+void Engine::activityChanged(SceneObject& object, bool active) {
+    forEachBehaviour(object, [&](Behaviour& b) {
+        if (!active) {
+            scheduler_.stopAll(b);
+        } else if (!b.loaded_ && b.object().activeInHierarchy()) {
+            b.loaded_ = true;
+            guarded(b, [&] { b.onLoad(); });
+        }
+    });
+}
+
+void Engine::componentAdded(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    behaviours_.push_back(b);
+    if (b->object().activeInHierarchy()) {
+        b->loaded_ = true;
+        guarded(*b, [&] { b->onLoad(); });
+    }
+}
+
+void Engine::report(Behaviour& who, std::exception_ptr error) {
+    std::string line;
+    try {
+        std::rethrow_exception(error);
+    } catch (const MissingReference& e) {
+        line = "missing reference " + e.field() + " on \"" + who.object().path() +
+               "\": that step was skipped; set it in the scene file";
+    } catch (const std::exception& e) {
+        line = std::string("error on \"") + who.object().path() + "\": " + e.what() + "; that step was skipped";
+    } catch (...) {
+        line = "unknown error on \"" + who.object().path() + "\"; that step was skipped";
+    }
+    if (reported_.insert(line).second) errors_ << "escape-house: " << line << '\n';
+}
+
+Engine& Behaviour::engine() const { return *object().scene().engine(); }
+float Behaviour::deltaTime() const { return engine().deltaTime(); }
+SequenceHandle Behaviour::start(Sequence sequence) { return engine().scheduler().start(*this, std::move(sequence)); }
+void Behaviour::stop(SequenceHandle handle) { engine().scheduler().stop(handle); }
+void Behaviour::loadScene(std::string_view name) { engine().requestLoad(name); }
+int Behaviour::randomRange(int lo, int hi) { return engine().random().range(lo, hi); }
+
+}  // namespace eh

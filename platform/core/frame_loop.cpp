@@ -1,0 +1,33 @@
+// One frame of the game, in the order every script relies on.
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace eh {
+
+void Engine::frame(double dt) {
+    // 1. Frame time and input. A long hitch is played as one short frame.
+    dt_ = std::clamp(dt, 0.0, kMaxFrameTime);
+    if (frame_count_ > 0) time_ += dt_;
+    scheduler_.setNow(time_);
+    deliverPresses();
+
+    // 2. Physics and its reports (the physics layer hooks in here).
+
+    // 3. Start steps, then every active script's per-frame step.
+    runBehaviours();
+
+    // 4. Timed sequences whose wait has ended, in the order they were started.
+    scheduler_.resumeDue();
+
+    // 5. Sounds, navigation and animation advance.
+    audio_.advance(dt_);
+
+    // 6. Drawing happens in the window driver after this call.
+
+    // 7. A scene load asked for during the frame.
+    ++frame_count_;
+    if (!pending_load_.empty()) load(std::exchange(pending_load_, {}));
+}
+
+}  // namespace eh

@@ -1,0 +1,130 @@
+// What each component type declares: how to make one, its fields, its configured references and its
+// class-level variables. The scene loader, the scene check and the scenario runner all read it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/value.h"
+
+namespace eh {
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    bool configurable;  // scene data may set it; otherwise it is state a scenario may only inspect or set
+    std::function<Value(const Component&)> get;
+    std::function<void(Component&, const Value&)> set;
+};
+
+struct RefInfo {
+    std::string name;
+    std::type_index target;  // SceneObject for a plain object, else the component type
+    // Points the reference at the object (or its component of the declared kind); false if it has none.
+    std::function<bool(Component&, SceneObject*)> bind;
+    std::function<bool(const Component&)> isSet;
+};
+
+struct ClassVarInfo {
+    std::string name;
+    FieldKind kind;
+    std::function<Value()> get;
+    std::function<void(const Value&)> set;
+    std::function<void()> reset;  // back to its process-start value
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<RefInfo> refs;
+    std::vector<ClassVarInfo> classVars;
+
+    const FieldInfo* field(std::string_view n) const;
+    const RefInfo* ref(std::string_view n) const;
+    const ClassVarInfo* classVar(std::string_view n) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    template <class V>
+    TypeBuilder& field(std::string name, V T::*member) {
+        return addField(std::move(name), member, true);
+    }
+    template <class V>
+    TypeBuilder& state(std::string name, V T::*member) {
+        return addField(std::move(name), member, false);
+    }
+    template <class R>
+    TypeBuilder& ref(std::string name, Ref<R> T::*member) {
+        std::string label = type_.name + "." + name;
+        auto bind = [member, label](Component& c, SceneObject* o) {
+            R* target = nullptr;
+            if constexpr (std::is_same_v<R, SceneObject>)
+                target = o;
+            else
+                target = o ? o->get<R>() : nullptr;
+            (static_cast<T&>(c).*member).bind(target, label);
+            return o == nullptr || target != nullptr;
+        };
+        auto isSet = [member](const Component& c) { return bool(static_cast<const T&>(c).*member); };
+        type_.refs.push_back({std::move(name), typeid(R), bind, isSet});
+        return *this;
+    }
+    template <class V>
+    TypeBuilder& classVar(std::string name, V* variable, V initial) {
+        type_.classVars.push_back({std::move(name), kindOf<V>(), [variable] { return toValue(*variable); },
+                                   [variable](const Value& v) { *variable = fromValue<V>(v); },
+                                   [variable, initial] { *variable = initial; }});
+        return *this;
+    }
+
+private:
+    template <class V>
+    TypeBuilder& addField(std::string name, V T::*member, bool configurable) {
+        type_.fields.push_back({std::move(name), kindOf<V>(), configurable,
+                                [member](const Component& c) { return toValue(static_cast<const T&>(c).*member); },
+                                [member](Component& c, const Value& v) {
+                                    static_cast<T&>(c).*member = fromValue<V>(v);
+                                }});
+        return *this;
+    }
+    ComponentType& type_;
+};
+
+class Registry {
+public:
+    template <class T>
+    TypeBuilder<T> add(std::string name) {
+        auto type = std::make_unique<ComponentType>(
+            ComponentType{name, typeid(T), [] { return std::make_unique<T>(); }, {}, {}, {}});
+        by_type_.emplace(typeid(T), type.get());
+        auto& slot = by_name_[name];
+        slot = std::move(type);
+        return TypeBuilder<T>(*slot);
+    }
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* find(std::type_index type) const;
+    // The display name of a reference's target kind: "object" or the component's name.
+    std::string kindName(std::type_index target) const;
+    const std::map<std::string, std::unique_ptr<ComponentType>, std::less<>>& types() const { return by_name_; }
+    // Puts every class-level variable back to its process-start value.
+    void resetClassVariables() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
+    std::map<std::type_index, const ComponentType*> by_type_;
+};
+
+}  // namespace eh

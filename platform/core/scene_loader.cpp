@@ -1,0 +1,230 @@
+#include "platform/core/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/registry.h"
+
+namespace eh {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kMaxPrefabDepth = 8;
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+}
+
+std::string pointerTo(const std::string& base, std::string_view key) {
+    std::string escaped;
+    for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return base + "/" + escaped;
+}
+
+struct PendingRef {
+    Component* component;
+    const RefInfo* ref;
+    std::string target;
+    std::string where;
+};
+
+// One load: the file being read, the scene being built and the references left to resolve.
+class Build {
+public:
+    Build(const Registry& registry, const std::filesystem::path& folder, std::string file)
+        : registry_(registry), folder_(folder), file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const std::string& where, const std::string& problem) const {
+        throw SceneError(file_, where, problem);
+    }
+
+    Json readFile(const std::filesystem::path& path, const std::string& shown) const {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw SceneError(shown, "", "cannot be read; is the game's scenes folder complete?");
+        try {
+            return Json::parse(in);
+        } catch (const Json::parse_error& e) {
+            std::string what = e.what();
+            throw SceneError(shown, "", "damaged JSON: " + what.substr(what.find(']') + 2));
+        }
+    }
+
+    std::unique_ptr<Scene> scene(const Json& root, std::string name) {
+        if (!root.is_object()) fail("", "expected an object with \"objects\"");
+        auto scene = std::make_unique<Scene>(std::move(name));
+        scene_ = scene.get();
+        for (auto& [key, value] : root.items()) {
+            if (key == "settings")
+                settings(value, "/settings");
+            else if (key != "objects")
+                fail(pointerTo("", key), "unknown key; a scene has \"settings\" and \"objects\"");
+        }
+        if (root.contains("objects")) objects(root["objects"], "/objects", nullptr);
+        resolveRefs();
+        return scene;
+    }
+
+private:
+    void settings(const Json& json, const std::string& where) {
+        if (!json.is_object()) fail(where, "expected an object");
+        for (auto& [key, value] : json.items()) {
+            std::string at = pointerTo(where, key);
+            if (key != "ambientLight") fail(at, "unknown setting");
+            if (!value.is_number()) fail(at, "expected a number");
+            scene_->setAmbientLight(value.get<float>());
+        }
+    }
+
+    void objects(const Json& json, const std::string& where, SceneObject* parent) {
+        if (!json.is_object()) fail(where, "expected an object of named objects");
+        for (auto& [name, value] : json.items()) object(name, value, pointerTo(where, name), parent);
+    }
+
+    Json expandPrefab(Json json, const std::string& where, int depth) {
+        if (!json.is_object() || !json.contains("prefab")) return json;
+        if (depth >= kMaxPrefabDepth) fail(where, "prefabs nest too deep (a prefab that uses itself?)");
+        const Json& name = json["prefab"];
+        if (!name.is_string() || !isPlainName(name.get<std::string>()))
+            fail(pointerTo(where, "prefab"), "expected the name of a file in scenes/prefabs");
+        std::string file = "prefabs/" + name.get<std::string>() + ".json";
+        Json base = expandPrefab(readFile(folder_ / file, (folder_ / file).string()), where, depth + 1);
+        json.erase("prefab");
+        base.merge_patch(json);
+        return base;
+    }
+
+    void object(const std::string& name, const Json& raw, const std::string& where, SceneObject* parent) {
+        if (name.empty() || name.find('/') != std::string::npos)
+            fail(where, "an object's name must not be empty or contain '/'");
+        Json json = expandPrefab(raw, where, 0);
+        if (!json.is_object()) fail(where, "expected an object");
+        SceneObject& o = scene_->create(name, parent);
+        for (auto& [key, value] : json.items()) {
+            std::string at = pointerTo(where, key);
+            if (key == "active") {
+                if (!value.is_boolean()) fail(at, "expected true or false");
+                o.setActive(value.get<bool>());
+            } else if (key == "position") {
+                o.setLocalPosition(vec3(value, at));
+            } else if (key == "rotation") {
+                o.setLocalEulerAngles(vec3(value, at));
+            } else if (key == "scale") {
+                o.setLocalScale(vec3(value, at));
+            } else if (key == "components") {
+                components(o, value, at);
+            } else if (key != "children") {
+                fail(at, "unknown key; an object has active, position, rotation, scale, components, children");
+            }
+        }
+        if (json.contains("children")) objects(json["children"], pointerTo(where, "children"), &o);
+    }
+
+    Vec3 vec3(const Json& json, const std::string& where) const {
+        if (!json.is_array() || json.size() != 3 || !std::all_of(json.begin(), json.end(), [](const Json& e) {
+                return e.is_number();
+            }))
+            fail(where, "expected three numbers [x, y, z]");
+        return {json[0].get<float>(), json[1].get<float>(), json[2].get<float>()};
+    }
+
+    void components(SceneObject& o, const Json& json, const std::string& where) {
+        if (!json.is_object()) fail(where, "expected an object of components by type");
+        for (auto& [type_name, fields] : json.items()) {
+            std::string at = pointerTo(where, type_name);
+            const ComponentType* type = registry_.find(type_name);
+            if (!type) fail(at, "unknown component \"" + type_name + "\"");
+            if (!fields.is_object()) fail(at, "expected an object of fields");
+            Component& c = o.addComponent(type->create());
+            for (auto& ref : type->refs) ref.bind(c, nullptr);
+            for (auto& [field_name, value] : fields.items()) field(c, *type, field_name, value, pointerTo(at, field_name));
+        }
+    }
+
+    void field(Component& c, const ComponentType& type, const std::string& name, const Json& value,
+               const std::string& where) {
+        if (const RefInfo* ref = type.ref(name)) {
+            if (value.is_null()) return;
+            if (!value.is_string()) fail(where, "expected the path of an object, e.g. \"Canvas/mangu\"");
+            refs_.push_back({&c, ref, value.get<std::string>(), where});
+            return;
+        }
+        const FieldInfo* info = type.field(name);
+        if (!info) fail(where, "unknown field \"" + name + "\" of " + type.name);
+        if (!info->configurable) fail(where, "\"" + name + "\" of " + type.name + " is set by the game, not by scene data");
+        std::string problem;
+        auto v = fromJson(info->kind, value, problem);
+        if (!v) fail(where, problem);
+        info->set(c, *v);
+    }
+
+    void resolveRefs() {
+        for (auto& r : refs_) {
+            SceneObject* target = scene_->find(r.target);
+            if (!target) fail(r.where, "no object \"" + r.target + "\" in the scene");
+            if (!r.ref->bind(*r.component, target))
+                fail(r.where, "object \"" + r.target + "\" has no " + registry_.kindName(r.ref->target));
+        }
+    }
+
+    const Registry& registry_;
+    const std::filesystem::path& folder_;
+    std::string file_;
+    Scene* scene_ = nullptr;
+    std::vector<PendingRef> refs_;
+};
+
+std::string componentPointer(const SceneObject& o, const std::string& type) {
+    std::string p;
+    for (const SceneObject* a = &o; a; a = a->parent())
+        p = pointerTo(a->parent() ? "/children" : "/objects", a->name()) + p;
+    return pointerTo(pointerTo(p, "components"), type);
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(const Registry& registry, std::filesystem::path folder)
+    : registry_(registry), folder_(std::move(folder)) {}
+
+std::unique_ptr<Scene> SceneLoader::load(std::string_view name) const {
+    // Scene names come from scripts and scenarios; never let one reach outside the folder.
+    if (!isPlainName(name))
+        throw SceneError(std::string(name), "", "not a scene name (letters, digits, '_' and '-' only)");
+    std::filesystem::path path = folder_ / (std::string(name) + ".json");
+    Build build(registry_, folder_, path.string());
+    return build.scene(build.readFile(path, path.string()), std::string(name));
+}
+
+std::vector<std::string> SceneLoader::check(std::string_view name) const {
+    std::unique_ptr<Scene> scene = load(name);
+    std::string file = (folder_ / (std::string(name) + ".json")).string();
+    std::vector<std::string> problems;
+    for (auto& o : scene->objects())
+        for (auto& c : o->components()) {
+            const ComponentType* type = registry_.find(typeid(*c));
+            if (!type) continue;
+            for (auto& ref : type->refs)
+                if (!ref.isSet(*c))
+                    problems.push_back(SceneError(file, pointerTo(componentPointer(*o, type->name), ref.name),
+                                                  "reference " + type->name + "." + ref.name + " is not set")
+                                           .what());
+        }
+    return problems;
+}
+
+std::vector<std::string> SceneLoader::sceneNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace eh

@@ -1,0 +1,43 @@
+// Builds scenes from the JSON files in the scenes folder, with prefabs from its prefabs/ folder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/scene.h"
+
+namespace eh {
+
+class Registry;
+
+// A scene file that can't be used: which file, where in it (a JSON pointer) and what is wrong.
+class SceneError : public std::runtime_error {
+public:
+    SceneError(const std::string& file, const std::string& where, const std::string& problem)
+        : std::runtime_error(file + ": " + (where.empty() ? "" : where + ": ") + problem) {}
+};
+
+class SceneLoader {
+public:
+    SceneLoader(const Registry& registry, std::filesystem::path folder);
+
+    // Throws SceneError for a missing or damaged file, an unknown component or field, a value of the wrong
+    // kind, or a reference to a missing object or to one without the component of the declared kind.
+    std::unique_ptr<Scene> load(std::string_view name) const;
+    // Loads the scene and also lists every declared reference that the scene leaves unset.
+    std::vector<std::string> check(std::string_view name) const;
+    // The names of every scene in the folder.
+    std::vector<std::string> sceneNames() const;
+    const Registry& registry() const { return registry_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    const Registry& registry_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace eh

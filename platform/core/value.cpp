@@ -1,0 +1,122 @@
+#include "platform/core/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+
+namespace eh {
+namespace {
+
+std::string floatText(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(f));
+    return buf;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    double d = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return d;
+}
+
+std::optional<Value> toKind(FieldKind kind, double d, std::string& problem) {
+    if (kind == FieldKind::Float) {
+        if (!std::isfinite(d)) return problem = "expected a finite number", std::nullopt;
+        return Value{static_cast<float>(d)};
+    }
+    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return problem = "expected a whole number that fits in 32 bits", std::nullopt;
+    return Value{static_cast<int>(d)};
+}
+
+}  // namespace
+
+const char* kindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Flag: return "a flag (true or false)";
+        case FieldKind::Int: return "a whole number";
+        case FieldKind::Float: return "a number";
+        case FieldKind::Text: return "a text";
+        case FieldKind::OptionalText: return "a text or null";
+        case FieldKind::Numbers: return "a list of numbers";
+    }
+    return "?";
+}
+
+std::string toText(const Value& value) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "absent"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const { return floatText(f); }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const std::vector<float>& v) const {
+            std::string out;
+            for (float f : v) out += (out.empty() ? "" : " ") + floatText(f);
+            return out;
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json, std::string& problem) {
+    problem = std::string("expected ") + kindName(kind);
+    switch (kind) {
+        case FieldKind::Flag:
+            if (json.is_boolean()) return Value{json.get<bool>()};
+            break;
+        case FieldKind::Int:
+        case FieldKind::Float:
+            if (json.is_number()) return toKind(kind, json.get<double>(), problem);
+            break;
+        case FieldKind::OptionalText:
+            if (json.is_null()) return Value{};
+            [[fallthrough]];
+        case FieldKind::Text:
+            if (json.is_string()) return Value{json.get<std::string>()};
+            break;
+        case FieldKind::Numbers:
+            if (!json.is_array()) break;
+            std::vector<float> v;
+            for (auto& e : json) {
+                if (!e.is_number()) return std::nullopt;
+                v.push_back(e.get<float>());
+            }
+            return Value{v};
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string& problem) {
+    problem = std::string("expected ") + kindName(kind);
+    switch (kind) {
+        case FieldKind::Flag:
+            if (text == "true" || text == "1") return Value{true};
+            if (text == "false" || text == "0") return Value{false};
+            return std::nullopt;
+        case FieldKind::Int:
+        case FieldKind::Float:
+            if (auto d = parseNumber(text)) return toKind(kind, *d, problem);
+            return std::nullopt;
+        case FieldKind::OptionalText:
+            if (text == "absent") return Value{};
+            [[fallthrough]];
+        case FieldKind::Text: return Value{std::string(text)};
+        case FieldKind::Numbers: {
+            std::vector<float> v;
+            std::istringstream in{std::string(text)};
+            for (std::string word; in >> word;) {
+                auto d = parseNumber(word);
+                if (!d) return std::nullopt;
+                v.push_back(static_cast<float>(*d));
+            }
+            return Value{v};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace eh

@@ -1,0 +1,60 @@
+// Values of inspectable fields: what scene data sets and what scenarios read and write.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eh {
+
+enum class FieldKind { Flag, Int, Float, Text, OptionalText, Numbers };
+
+// monostate stands for an absent text.
+using Value = std::variant<std::monostate, bool, int, float, std::string, std::vector<float>>;
+
+const char* kindName(FieldKind kind);
+// The value as a scenario prints it.
+std::string toText(const Value& value);
+// Reads a value of the given kind; on failure returns nullopt and says why in `problem`.
+std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json, std::string& problem);
+std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string& problem);
+
+template <class V>
+constexpr FieldKind kindOf();
+template <>
+constexpr FieldKind kindOf<bool>() { return FieldKind::Flag; }
+template <>
+constexpr FieldKind kindOf<int>() { return FieldKind::Int; }
+template <>
+constexpr FieldKind kindOf<float>() { return FieldKind::Float; }
+template <>
+constexpr FieldKind kindOf<std::string>() { return FieldKind::Text; }
+template <>
+constexpr FieldKind kindOf<std::optional<std::string>>() { return FieldKind::OptionalText; }
+template <>
+constexpr FieldKind kindOf<std::vector<float>>() { return FieldKind::Numbers; }
+
+template <class V>
+Value toValue(const V& v) {
+    if constexpr (std::is_same_v<V, std::optional<std::string>>)
+        return v ? Value{*v} : Value{};
+    else
+        return Value{v};
+}
+
+// Expects a value of V's kind, as fromJson and fromText give it.
+template <class V>
+V fromValue(const Value& value) {
+    if constexpr (std::is_same_v<V, std::optional<std::string>>) {
+        if (auto* s = std::get_if<std::string>(&value)) return *s;
+        return std::nullopt;
+    } else {
+        return std::get<V>(value);
+    }
+}
+
+}  // namespace eh

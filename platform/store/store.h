@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eh {
+
+// The game's few integers that outlive the process. Writes stay in memory until flush().
+// One thread at a time; the log stream given to open() must outlive the store.
+class Store {
+  public:
+    // Opens or creates the store file. A damaged file, or one that is not a database, is moved aside
+    // beside it (never deleted; e.g. "store.db.damaged-20261223-021500", not overwriting an earlier one),
+    // one line says so on `log`, and an empty store is created in its place. If even that fails
+    // (e.g. unwritable folder) the store works in memory only and one line says so.
+    static std::unique_ptr<Store> open(const std::filesystem::path& file, std::ostream& log) noexcept;
+    // A store that never touches a disk (tests, benchmarks).
+    static std::unique_ptr<Store> inMemory() noexcept;
+
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    // Does not flush: the log may already be gone by then, so callers flush when they mean to.
+    ~Store();
+
+    int getInt(std::string_view key, int fallback) const noexcept;  // pending writes are seen at once
+    void setInt(std::string_view key, int value) noexcept;
+    // Writes every pending change in one transaction. Nothing happens (no SQL at all) when nothing changed.
+    // A failing write (read-only folder or file, full disk) is reported in one line on the log and the game
+    // goes on; the pending changes are kept so a later flush may succeed, but a run of failures is reported
+    // only once (until a flush succeeds again), because callers may flush every frame.
+    void flush() noexcept;
+
+  private:
+    struct Entry {
+        int value;
+        bool dirty;
+    };
+    enum class Outcome { ok, damaged, failed };
+    struct Attempt {
+        Outcome outcome;
+        std::string reason;
+    };
+
+    Store() = default;
+    Attempt attach();
+    void detach() noexcept;
+    void write();
+    void say(const std::string& line) const noexcept;
+
+    std::filesystem::path file_;
+    std::ostream* log_ = nullptr;
+    // Every key the game knows, with its newest value; the dirty ones are not on disk yet.
+    std::map<std::string, Entry, std::less<>> values_;
+    bool changed_ = false;
+    bool failing_ = false;
+
+    sqlite3* db_ = nullptr;  // null when the store lives in memory only
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace eh
