@@ -244,14 +244,16 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         auto got = numbers(actual);
         bool holds;
         if (want && got && want->size() == got->size()) {
-            double tol = tolerance ? *tolerance : writtenAsInteger(expected) ? 0.0 : 0.001;
             if (op == "<" || op == ">") {
                 if (want->size() != 1) fail(op + " compares single numbers");
                 holds = op == "<" ? got->front() < want->front() : got->front() > want->front();
             } else {
+                std::vector<std::string> written = scenarioWords(expected);
                 bool equal = true;
-                for (std::size_t i = 0; i < want->size(); ++i)
+                for (std::size_t i = 0; i < want->size(); ++i) {
+                    double tol = tolerance ? *tolerance : writtenAsInteger(written[i]) ? 0.0 : 0.001;
                     equal = equal && std::abs((*got)[i] - (*want)[i]) <= tol;
+                }
                 holds = (op == "==") == equal;
             }
         } else {

@@ -41,7 +41,8 @@ Vec3 eulerFromQuat(Quat q) {
 
 float yawOf(Quat q) {
     Vec3 f = q * kForward;
-    return glm::degrees(std::atan2(f.x, f.z));
+    float yaw = glm::degrees(std::atan2(f.x, f.z));
+    return yaw <= -180.0f ? yaw + 360.0f : yaw;
 }
 
 Vec3 moveTowards(Vec3 from, Vec3 to, float max_distance) {

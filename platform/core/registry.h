@@ -58,16 +58,18 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-    template <class V>
-    TypeBuilder& field(std::string name, V T::*member) {
+    // Members may belong to a base class of T.
+    template <class V, class B>
+    TypeBuilder& field(std::string name, V B::*member) {
         return addField(std::move(name), member, true);
     }
-    template <class V>
-    TypeBuilder& state(std::string name, V T::*member) {
+    template <class V, class B>
+    TypeBuilder& state(std::string name, V B::*member) {
         return addField(std::move(name), member, false);
     }
-    template <class R>
-    TypeBuilder& ref(std::string name, Ref<R> T::*member) {
+    template <class R, class B>
+    TypeBuilder& ref(std::string name, Ref<R> B::*member) {
+        static_assert(std::is_base_of_v<B, T>);
         std::string label = type_.name + "." + name;
         auto bind = [member, label](Component& c, SceneObject* o) {
             R* target = nullptr;
@@ -91,8 +93,9 @@ public:
     }
 
 private:
-    template <class V>
-    TypeBuilder& addField(std::string name, V T::*member, bool configurable) {
+    template <class V, class B>
+    TypeBuilder& addField(std::string name, V B::*member, bool configurable) {
+        static_assert(std::is_base_of_v<B, T>);
         type_.fields.push_back({std::move(name), kindOf<V>(), configurable,
                                 [member](const Component& c) { return toValue(static_cast<const T&>(c).*member); },
                                 [member](Component& c, const Value& v) {

@@ -92,8 +92,9 @@ private:
         const Json& name = json["prefab"];
         if (!name.is_string() || !isPlainName(name.get<std::string>()))
             fail(pointerTo(where, "prefab"), "expected the name of a file in scenes/prefabs");
-        std::string file = "prefabs/" + name.get<std::string>() + ".json";
-        Json base = expandPrefab(readFile(folder_ / file, (folder_ / file).string()), where, depth + 1);
+        std::filesystem::path file = folder_ / "prefabs" / (name.get<std::string>() + ".json");
+        if (!std::filesystem::is_regular_file(file)) fail(pointerTo(where, "prefab"), "no prefab file " + file.string());
+        Json base = expandPrefab(readFile(file, file.string()), where, depth + 1);
         json.erase("prefab");
         base.merge_patch(json);
         return base;

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -170,7 +169,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
             }
             store->say("the store " + quoted(file) + " was damaged (" + attempt.reason +
                        "); it was moved to " + quoted(aside) +
-                       " and the game starts afresh. Keep that copy only if you want to " + "recover it.");
+                       " and the game starts afresh. Keep that copy only if you want to recover it.");
             problem = prepareFile(file);
             attempt = problem.empty() ? store->attach() : Attempt{Outcome::failed, problem};
         }
