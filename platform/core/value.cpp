@@ -55,7 +55,10 @@ std::string toText(const Value& value) {
         std::string operator()(const std::string& s) const { return s; }
         std::string operator()(const std::vector<float>& v) const {
             std::string out;
-            for (float f : v) out += (out.empty() ? "" : " ") + floatText(f);
+            for (float f : v) {
+                if (!out.empty()) out += ' ';
+                out += floatText(f);
+            }
             return out;
         }
     };

@@ -22,7 +22,10 @@ constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
 std::string quoted(const fs::path& p) {
-    return "\"" + p.string() + "\"";
+    std::string q = "\"";
+    q += p.string();
+    q += '"';
+    return q;
 }
 
 // Creates the missing folders on the way to `dir`; the ones made here get owner-only access, the ones the
@@ -75,11 +78,13 @@ fs::path moveAside(const fs::path& file, std::string& error) {
     static constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
     std::error_code ec;
     fs::path base = file;
-    base += ".damaged-" + timestamp();
+    base += ".damaged-";
+    base += timestamp();
     fs::path target = base;
     for (int n = 2; fs::exists(target, ec) || fs::exists(fs::path(target) += "-journal", ec); ++n) {
         target = base;
-        target += "-" + std::to_string(n);
+        target += "-";
+        target += std::to_string(n);
     }
     fs::rename(file, target, ec);
     if (ec) {

@@ -1,0 +1,73 @@
+// One frame of a scene of 500 objects, 100 of them with a script that moves and turns its object and keeps a
+// timed sequence going, as the game's scripts do.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/platform_components.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_loader.h"
+#include "platform/store/store.h"
+
+namespace {
+
+class Drifter : public eh::Behaviour {
+public:
+    void onStart() override { start(blink()); }
+    void onFrame() override {
+        eh::SceneObject& o = object();
+        o.setPosition(o.position() + eh::Vec3{0.0f, 0.0f, 0.01f * deltaTime()});
+        o.rotateAround(o.parent() ? o.parent()->position() : eh::Vec3{}, eh::kUp, 50.0f * deltaTime());
+    }
+    eh::Sequence blink() {
+        for (;;) {
+            co_await eh::wait(0.5f);
+            object().setLocalScale(object().localScale() * 1.0001f);
+        }
+    }
+};
+
+// 100 rooms, each a parent with four children; one child in each room carries the script.
+std::string sceneJson() {
+    std::ostringstream json;
+    json << R"({"objects": {)";
+    for (int room = 0; room < 100; ++room) {
+        json << (room ? "," : "") << "\"room" << room << "\": {\"position\": [" << room << ", 0, 0], \"children\": {";
+        for (int i = 0; i < 4; ++i) {
+            json << (i ? "," : "") << "\"part" << i << "\": {\"position\": [0, " << i << ", 1]";
+            if (i == 0) json << R"(, "components": {"Drifter": {}})";
+            json << "}";
+        }
+        json << "}}";
+    }
+    json << "}}";
+    return json.str();
+}
+
+void BM_Frame500Objects100Scripts(benchmark::State& state) {
+    eh::Registry registry;
+    eh::registerPlatformComponents(registry);
+    registry.add<Drifter>("Drifter");
+    auto folder = std::filesystem::temp_directory_path() / ("eh-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "bench.json") << sceneJson();
+
+    eh::SceneLoader loader(registry, folder);
+    auto store = eh::Store::inMemory();
+    eh::RecordingWebOpener web;
+    std::ostringstream errors;
+    eh::Engine engine(loader, *store, web, errors);
+    engine.load("bench");
+    engine.frame(1.0 / 60.0);
+    for (auto _ : state) engine.frame(1.0 / 60.0);
+    state.counters["objects"] = static_cast<double>(engine.scene().objects().size());
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_Frame500Objects100Scripts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
