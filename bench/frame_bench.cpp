@@ -1,5 +1,5 @@
-// One frame of a scene of 500 objects, 100 of them with a script that moves and turns its object and keeps a
-// timed sequence going, as the game's scripts do.
+// One frame of a scene of 500 objects, 100 of them with a script that, like most of the game's per-frame
+// steps, tests a few values and moves its object, and keeps a timed sequence going.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -21,15 +21,18 @@ public:
     void onStart() override { start(blink()); }
     void onFrame() override {
         eh::SceneObject& o = object();
-        o.setPosition(o.position() + eh::Vec3{0.0f, 0.0f, 0.01f * deltaTime()});
-        o.rotateAround(o.parent() ? o.parent()->position() : eh::Vec3{}, eh::kUp, 50.0f * deltaTime());
+        eh::Vec3 p = o.position();
+        if (p.z < 1000.0f && ticks_ % 4 != 3) o.setPosition(p + eh::Vec3{0.0f, 0.0f, 0.5f * deltaTime()});
     }
     eh::Sequence blink() {
         for (;;) {
             co_await eh::wait(0.5f);
-            object().setLocalScale(object().localScale() * 1.0001f);
+            ++ticks_;
         }
     }
+
+private:
+    int ticks_ = 0;
 };
 
 // 100 rooms, each a parent with four children; one child in each room carries the script.

@@ -31,38 +31,41 @@ void SceneObject::setActive(bool active) {
     if (was != now) scene_->hierarchyActivityChanged(*this, now);
 }
 
-Vec3 SceneObject::scale() const {
-    return parent_ ? parent_->scale() * local_scale_ : local_scale_;
+SceneObject::Pose SceneObject::worldPose() const {
+    if (!parent_) return {local_position_, local_rotation_, local_scale_};
+    Pose p = parent_->worldPose();
+    return {p.position + p.rotation * (p.scale * local_position_), p.rotation * local_rotation_,
+            p.scale * local_scale_};
 }
 
-Vec3 SceneObject::toWorld(Vec3 local) const {
-    Vec3 p = local_position_ + local_rotation_ * (local_scale_ * local);
-    return parent_ ? parent_->toWorld(p) : p;
+void SceneObject::setWorld(const Pose& parent, Vec3 position, Quat rotation) {
+    // Rotations stay unit length, so the conjugate is the inverse.
+    Quat back = glm::conjugate(parent.rotation);
+    Vec3 rel = back * (position - parent.position);
+    // A zero scale on an axis has no inverse; keep the point on that axis where it is.
+    for (int i = 0; i < 3; ++i)
+        local_position_[i] = parent.scale[i] != 0.0f ? rel[i] / parent.scale[i] : local_position_[i];
+    local_rotation_ = glm::normalize(back * rotation);
 }
 
-Vec3 SceneObject::position() const { return parent_ ? parent_->toWorld(local_position_) : local_position_; }
+Vec3 SceneObject::scale() const { return worldPose().scale; }
+Vec3 SceneObject::position() const { return worldPose().position; }
+Quat SceneObject::rotation() const { return worldPose().rotation; }
 
 void SceneObject::setPosition(Vec3 world) {
-    if (!parent_) {
-        local_position_ = world;
-        return;
-    }
-    Vec3 s = parent_->scale();
-    Vec3 rel = glm::inverse(parent_->rotation()) * (world - parent_->position());
-    // A zero scale on an axis has no inverse; keep the point on that axis where it is.
-    for (int i = 0; i < 3; ++i) local_position_[i] = s[i] != 0.0f ? rel[i] / s[i] : local_position_[i];
+    Pose parent = parentPose();
+    setWorld(parent, world, parent.rotation * local_rotation_);
 }
 
-Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
-
 void SceneObject::setRotation(Quat world) {
-    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    local_rotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
 void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat turn = angleAxis(degrees, axis);
-    setPosition(point + turn * (position() - point));
-    setRotation(turn * rotation());
+    Pose parent = parentPose();
+    Pose me = worldPose();
+    setWorld(parent, point + turn * (me.position - point), turn * me.rotation);
 }
 
 void SceneObject::lookAt(Vec3 point) {
@@ -77,17 +80,14 @@ void SceneObject::setParent(SceneObject* parent, bool keep_world_pose) {
     if (parent == parent_) return;
     for (SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // never under one's own descendant
-    Vec3 pos = position();
-    Quat rot = rotation();
-    Vec3 scl = scale();
+    Pose me = worldPose();
     bool was = activeInHierarchy();
     detach();
     attach(parent);
     if (keep_world_pose) {
-        setPosition(pos);
-        setRotation(rot);
-        Vec3 ps = parent ? parent->scale() : Vec3{1.0f};
-        for (int i = 0; i < 3; ++i) local_scale_[i] = ps[i] != 0.0f ? scl[i] / ps[i] : local_scale_[i];
+        Pose p = parentPose();
+        setWorld(p, me.position, me.rotation);
+        for (int i = 0; i < 3; ++i) local_scale_[i] = p.scale[i] != 0.0f ? me.scale[i] / p.scale[i] : local_scale_[i];
     }
     bool now = activeInHierarchy();
     if (was != now) scene_->hierarchyActivityChanged(*this, now);

@@ -47,8 +47,6 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
     Vec3 scale() const;
     Vec3 forward() const { return rotation() * kForward; }
-    // Maps a point from this object's local space to the world.
-    Vec3 toWorld(Vec3 local) const;
 
     // Turns the object about the line through `point` along `axis`, moving it with the turn.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
@@ -80,6 +78,16 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    struct Pose {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    // The world pose in one walk up the parents, and the identity for a root's missing parent.
+    Pose worldPose() const;
+    Pose parentPose() const { return parent_ ? parent_->worldPose() : Pose{}; }
+    void setWorld(const Pose& parent, Vec3 position, Quat rotation);
+
     friend class Scene;
     void attach(SceneObject* parent);
     void detach();

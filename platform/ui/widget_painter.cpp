@@ -1,0 +1,302 @@
+#include "platform/ui/widget_painter.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text_label.h"
+
+namespace eh {
+
+namespace {
+
+// Glyphs are rasterised this big (in pixels) and scaled down per label, so large titles stay sharp.
+constexpr float kFontPixels = 96.0f;
+constexpr float kMaxFontPixels = 160.0f;
+
+// The keypad, in the order its areas are laid out: three columns, four rows.
+constexpr std::array<const char*, 12> kKeyCaptions{"1", "2", "3",   "4", "5", "6",
+                                                   "7", "8", "9", "DEL", "0", "DONE"};
+constexpr int kEraseKey = 9;
+constexpr int kDoneKey = 11;
+
+ImU32 colour(float r, float g, float b, float a = 1.0f) { return ImGui::ColorConvertFloat4ToU32({r, g, b, a}); }
+
+// A colour from a scene file: r g b a, missing parts white and opaque.
+ImU32 sceneColour(const std::vector<float>& c) {
+    auto part = [&](std::size_t i) { return i < c.size() ? std::clamp(c[i], 0.0f, 1.0f) : 1.0f; };
+    return colour(part(0), part(1), part(2), part(3));
+}
+
+ImVec2 anchorPoint(const std::vector<float>& anchor, float width, float height) {
+    float x = anchor.size() > 0 ? anchor[0] : 0.5f;
+    float y = anchor.size() > 1 ? anchor[1] : 0.5f;
+    return {x * width, y * height};
+}
+
+std::string fontFile() {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    if (!pattern) return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    std::string file;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    // The match can be a bitmap font on a bare system; ImGui reads only TrueType and OpenType.
+    std::string type = file.substr(std::min(file.size(), file.rfind('.')));
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    return type == ".ttf" || type == ".otf" || type == ".ttc" ? file : std::string{};
+}
+
+ImFont* loadFont(float pixel_scale) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (std::string file = fontFile(); !file.empty()) {
+        ImFontConfig config;
+        // Big glyphs gain nothing from oversampling; it would only quadruple the atlas.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        static const ImWchar latin[] = {0x0020, 0x00FF, 0};
+        float pixels = std::clamp(kFontPixels * pixel_scale, kFontPixels, kMaxFontPixels);
+        if (ImFont* font = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config, latin); font && atlas.Build())
+            return font;
+        atlas.Clear();
+    }
+    return atlas.AddFontDefault();
+}
+
+}  // namespace
+
+struct WidgetPainter::Layout {
+    float width = 0, height = 0;
+    // A hundredth of the screen's shorter side, in points.
+    float unit = 0;
+    std::vector<Area> buttons;
+    std::unordered_set<const TextLabel*> captions;
+    bool keypad = false;
+    Area panel;
+    std::vector<Area> keys;
+    ImVec2 typed_centre{};
+    float typed_size = 0;
+
+    const Area* at(ImVec2 p) const {
+        if (keypad && panel.contains(p)) {
+            for (auto& k : keys)
+                if (k.contains(p)) return &k;
+            return &panel;
+        }
+        // Buttons drawn later lie on top.
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+            if (it->contains(p)) return &*it;
+        return nullptr;
+    }
+};
+
+WidgetPainter::WidgetPainter(float pixel_scale) : font_(loadFont(pixel_scale)) {}
+
+void WidgetPainter::pointerDown(float x, float y) { input_.push_back({Input::kDown, {x, y}}); }
+void WidgetPainter::pointerUp(float x, float y) { input_.push_back({Input::kUp, {x, y}}); }
+void WidgetPainter::pointerMoved(float x, float y) { input_.push_back({Input::kMove, {x, y}}); }
+void WidgetPainter::pointerGone() { input_.push_back({Input::kGone}); }
+void WidgetPainter::keyDown(char key) { input_.push_back({Input::kKey, {}, key}); }
+
+WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
+    Layout l;
+    ImVec2 display = ImGui::GetIO().DisplaySize;
+    l.width = display.x;
+    l.height = display.y;
+    l.unit = std::min(l.width, l.height) / 100.0f;
+    for (auto& object : engine.scene().objects()) {
+        auto* button = object->get<Button>();
+        if (!button) continue;
+        l.captions.insert(object->getInChildren<TextLabel>(true));
+        if (!shownOnScreen(*object)) continue;
+        ImVec2 centre = anchorPoint(button->anchor, l.width, l.height);
+        float w = (button->size.size() > 0 ? button->size[0] : 0.0f) * l.unit;
+        float h = (button->size.size() > 1 ? button->size[1] : 0.0f) * l.unit;
+        l.buttons.push_back({{button}, {centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y + h / 2}});
+    }
+    if (engine.keyboard().isOpen()) {
+        l.keypad = true;
+        // Keys a thumb can hit on a phone, and never smaller than a fingertip on a small window.
+        float key = std::max(13.0f * l.unit, 44.0f);
+        float gap = key * 0.15f;
+        float margin = key * 0.3f;
+        float grid_w = 3 * key + 2 * gap;
+        float grid_h = 4 * key + 3 * gap;
+        l.typed_size = key * 0.55f;
+        float panel_w = grid_w + 2 * margin;
+        float panel_h = grid_h + l.typed_size * 1.6f + 3 * margin;
+        ImVec2 panel_min{(l.width - panel_w) / 2, l.height - panel_h - margin};
+        l.panel = {{}, panel_min, {panel_min.x + panel_w, panel_min.y + panel_h}};
+        l.typed_centre = {l.width / 2, panel_min.y + margin + l.typed_size * 0.8f};
+        ImVec2 grid_min{panel_min.x + margin, l.panel.max.y - margin - grid_h};
+        for (int i = 0; i < static_cast<int>(kKeyCaptions.size()); ++i) {
+            ImVec2 min{grid_min.x + (i % 3) * (key + gap), grid_min.y + (i / 3) * (key + gap)};
+            l.keys.push_back({{nullptr, i}, min, {min.x + key, min.y + key}});
+        }
+    }
+    return l;
+}
+
+void WidgetPainter::activate(Engine& engine, const Target& target) {
+    NumericKeyboard& keyboard = engine.keyboard();
+    if (target.key == kEraseKey) {
+        keyboard.erase();
+    } else if (target.key == kDoneKey) {
+        keyboard.pressDone();
+    } else if (target.key >= 0) {
+        keyboard.type(kKeyCaptions[target.key]);
+    } else if (target.button) {
+        engine.press(*target.button);
+    }
+}
+
+void WidgetPainter::act(Engine& engine, const Layout& layout) {
+    // A press held across a scene change or a closed keypad has lost what it was on. Only targets found in
+    // this layout are ever acted on, so a button pointer from an unloaded scene is compared, never used.
+    auto live = [&](const Target& t) {
+        if (t.key >= 0) return layout.keypad;
+        return std::any_of(layout.buttons.begin(), layout.buttons.end(),
+                           [&](const Area& a) { return a.target == t; });
+    };
+    if (held_ && !live(held_)) held_ = {};
+
+    std::vector<Input> input = std::move(input_);
+    input_.clear();
+    for (auto& in : input) {
+        switch (in.kind) {
+            case Input::kDown:
+            case Input::kUp:
+            case Input::kMove: {
+                pointer_ = in.at;
+                pointer_in_ = true;
+                if (in.kind == Input::kMove) break;
+                const Area* area = layout.at(in.at);
+                Target under = area ? area->target : Target{};
+                // Like a phone's buttons: it acts when the finger lifts over the button it went down on.
+                if (in.kind == Input::kDown) {
+                    held_ = under;
+                } else {
+                    if (held_ && held_ == under) activate(engine, held_);
+                    held_ = {};
+                }
+                break;
+            }
+            case Input::kGone:
+                pointer_in_ = false;
+                break;
+            case Input::kKey:
+                if (layout.keypad) {
+                    if (in.key >= '0' && in.key <= '9') engine.keyboard().type(std::string(1, in.key));
+                    if (in.key == '\b') engine.keyboard().erase();
+                    if (in.key == '\n') engine.keyboard().pressDone();
+                } else if ((in.key == '\n' || in.key == ' ') && layout.buttons.size() == 1) {
+                    activate(engine, layout.buttons.front().target);
+                }
+                break;
+        }
+    }
+}
+
+namespace {
+
+// Each line centred on `centre`, the block of lines too.
+void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU32 col, std::string_view text) {
+    if (text.empty() || size <= 0.0f) return;
+    int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    float line_h = size * 1.15f;
+    float y = centre.y - lines * line_h / 2 + (line_h - size) / 2;
+    while (true) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
+        ImVec2 at{std::round(centre.x - extent.x / 2), std::round(y)};
+        list.AddText(font, size, at, col, line.data(), line.data() + line.size());
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+        y += line_h;
+    }
+}
+
+ImVec2 middle(ImVec2 a, ImVec2 b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+}  // namespace
+
+void WidgetPainter::draw(Engine& engine, const Layout& l) const {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    auto state = [&](const Target& t, const Area& area) {
+        bool over = pointer_in_ && area.contains(pointer_);
+        return std::pair{over, over && held_ == t};
+    };
+    auto plate = [&](const Area& area, float rounding, bool over, bool down) {
+        ImU32 fill = down ? colour(0.30f, 0.04f, 0.04f, 0.95f)
+                          : over ? colour(0.16f, 0.10f, 0.10f, 0.95f) : colour(0.09f, 0.08f, 0.08f, 0.92f);
+        ImU32 edge = over ? colour(0.90f, 0.16f, 0.14f) : colour(0.55f, 0.08f, 0.07f);
+        float thickness = std::max(1.0f, l.unit * 0.35f);
+        list.AddRectFilled(area.min, area.max, fill, rounding);
+        list.AddRect(area.min, area.max, edge, rounding, 0, thickness);
+    };
+
+    std::size_t next_button = 0;
+    for (auto& object : engine.scene().objects()) {
+        if (next_button < l.buttons.size() && &l.buttons[next_button].target.button->object() == object.get()) {
+            const Area& area = l.buttons[next_button++];
+            auto [over, down] = state(area.target, area);
+            plate(area, (area.max.y - area.min.y) * 0.3f, over, down);
+            if (auto* caption = area.target.button->object().getInChildren<TextLabel>(true))
+                centredText(list, font_, caption->size * l.unit, middle(area.min, area.max),
+                            sceneColour(caption->colour), caption->text());
+            continue;
+        }
+        auto* label = object->get<TextLabel>();
+        if (!label || l.captions.contains(label) || !shownOnScreen(*object)) continue;
+        // Labels outside any canvas belong in the world; until there is a 3D view they sit at their anchor too.
+        centredText(list, font_, label->size * l.unit, anchorPoint(label->anchor, l.width, l.height),
+                    sceneColour(label->colour), label->text());
+    }
+
+    if (!l.keypad) return;
+    list.AddRectFilled(l.panel.min, l.panel.max, colour(0.03f, 0.03f, 0.035f, 0.96f), l.unit * 3);
+    list.AddRect(l.panel.min, l.panel.max, colour(0.35f, 0.06f, 0.06f), l.unit * 3, 0, std::max(1.0f, l.unit * 0.3f));
+    const std::string& typed = engine.keyboard().text();
+    centredText(list, font_, l.typed_size, l.typed_centre, typed.empty() ? colour(0.4f, 0.4f, 0.4f) : colour(1, 1, 1),
+                typed.empty() ? "_" : typed);
+    for (auto& key : l.keys) {
+        auto [over, down] = state(key.target, key);
+        plate(key, (key.max.x - key.min.x) * 0.2f, over, down);
+        bool word = key.target.key == kEraseKey || key.target.key == kDoneKey;
+        float size = (key.max.y - key.min.y) * (word ? 0.26f : 0.45f);
+        centredText(list, font_, size, middle(key.min, key.max), colour(0.95f, 0.95f, 0.95f),
+                    kKeyCaptions[key.target.key]);
+    }
+}
+
+void WidgetPainter::paint(Engine& engine) {
+    Layout l = layout(engine);
+    act(engine, l);
+    // A minimised window has no size; there is nothing to draw into.
+    if (l.width < 1.0f || l.height < 1.0f) return;
+    // Acting may have opened or closed the keypad; draw what is true now.
+    draw(engine, layout(engine));
+}
+
+}  // namespace eh

@@ -1,0 +1,63 @@
+// Draws the loaded scene's text labels and buttons, and the numeric keypad when it is open, with Dear ImGui's
+// draw lists; turns clicks, touches and keys into presses. Part of the window library, never of a headless build.
+#pragma once
+
+#include <vector>
+
+#include <imgui/imgui.h>
+
+namespace eh {
+
+class Button;
+class Engine;
+
+class WidgetPainter {
+public:
+    // Loads the font into the current ImGui context; `pixel_scale` is the display's pixels per point.
+    explicit WidgetPainter(float pixel_scale = 1.0f);
+
+    // Pointer input in window points, kept in order until the next paint acts on it.
+    void pointerDown(float x, float y);
+    void pointerUp(float x, float y);
+    void pointerMoved(float x, float y);
+    // No pointer over the window any more: a finger lifted or the mouse left.
+    void pointerGone();
+    // '0' to '9', '\b' for delete, '\n' for Enter, ' ' for Space.
+    void keyDown(char key);
+
+    // Between ImGui::NewFrame and ImGui::Render: acts on the input since the last paint, then draws.
+    void paint(Engine& engine);
+
+private:
+    struct Input {
+        enum Kind { kDown, kUp, kMove, kGone, kKey } kind;
+        ImVec2 at{};
+        char key = 0;
+    };
+    // What a pointer went down on: a scene button or a keypad key (index into the keypad).
+    struct Target {
+        Button* button = nullptr;
+        int key = -1;
+        bool operator==(const Target&) const = default;
+        explicit operator bool() const { return button || key >= 0; }
+    };
+    struct Area {
+        Target target;
+        ImVec2 min, max;
+        bool contains(ImVec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+    };
+    struct Layout;
+
+    Layout layout(Engine& engine) const;
+    void act(Engine& engine, const Layout& layout);
+    void activate(Engine& engine, const Target& target);
+    void draw(Engine& engine, const Layout& layout) const;
+
+    ImFont* font_ = nullptr;
+    std::vector<Input> input_;
+    Target held_;
+    ImVec2 pointer_{};
+    bool pointer_in_ = false;
+};
+
+}  // namespace eh
