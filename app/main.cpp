@@ -42,7 +42,15 @@ int checkScenes(const eh::SceneLoader& loader) {
 }
 
 int play(const Options& o) {
-    auto store = eh::Store::open(eh::storeFile(eh::dataDirectory(o.data_dir)), std::cerr);
+    std::filesystem::path data = eh::dataDirectory(o.data_dir);
+    std::unique_ptr<eh::Store> store;
+    if (data.empty()) {
+        std::cerr << "escape-house: no home folder to keep escapes in; this run's escapes will not be kept "
+                     "(use --data-dir DIR)\n";
+        store = eh::Store::inMemory();
+    } else {
+        store = eh::Store::open(eh::storeFile(data), std::cerr);
+    }
     Game game(defaultScenesFolder(), std::move(store), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
     eh::Engine& engine = game.engine();
     engine.random().reseed(o.seed);
