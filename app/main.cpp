@@ -8,6 +8,8 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/scenario.h"
+#include "app/windowed.h"
+#include "platform/app/sdl_web_opener.h"
 #include "platform/store/data_dir.h"
 
 namespace {
@@ -41,6 +43,10 @@ int checkScenes(const eh::SceneLoader& loader) {
     return 0;
 }
 
+bool windowed(const Options& o) {
+    return !o.headless && o.run.empty() && !o.check_scenes;
+}
+
 int play(const Options& o) {
     std::filesystem::path data = eh::dataDirectory(o.data_dir);
     std::unique_ptr<eh::Store> store;
@@ -51,7 +57,12 @@ int play(const Options& o) {
     } else {
         store = eh::Store::open(eh::storeFile(data), std::cerr);
     }
-    Game game(defaultScenesFolder(), std::move(store), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
+    std::unique_ptr<eh::WebOpener> web;
+    if (windowed(o))
+        web = std::make_unique<eh::SdlWebOpener>();
+    else
+        web = std::make_unique<eh::RecordingWebOpener>();
+    Game game(defaultScenesFolder(), std::move(store), std::move(web), std::cerr);
     eh::Engine& engine = game.engine();
     engine.random().reseed(o.seed);
     if (!o.quiet)
@@ -67,6 +78,7 @@ int play(const Options& o) {
         }
         return ScenarioRunner(game, o.dt, std::cout).run(script, o.run.string());
     }
+    if (windowed(o)) return playWindowed(game, o);
     for (long i = 0; i < *o.frames; ++i) engine.frame(o.dt);
     return 0;
 }
@@ -77,8 +89,8 @@ int main(int argc, char** argv) {
     Options o;
     try {
         o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        if (!o.headless && o.run.empty() && !o.check_scenes && !o.help && !o.version)
-            throw std::invalid_argument("this build plays headless only: add --headless --frames N");
+        if (windowed(o) && o.frames) throw std::invalid_argument("--frames needs --headless");
+        if (!windowed(o) && o.screenshot_at) throw std::invalid_argument("--screenshot needs the window");
         if (o.headless && o.run.empty() && !o.frames)
             throw std::invalid_argument("--headless needs --frames N or --run FILE");
     } catch (const std::invalid_argument& e) {

@@ -6,6 +6,8 @@
 
 const char* const kUsage = R"(usage: escape-house [options]
 
+Without --headless, --run or --check-scenes the game plays in a window.
+
   --headless          run without window or sound, at a fixed frame time
   --frames N          stop after N frames (headless)
   --dt S              frame time in seconds when headless (default 1/60)
@@ -13,6 +15,8 @@ const char* const kUsage = R"(usage: escape-house [options]
   --scene NAME        start in this scene instead of the splash
   --data-dir DIR      keep the saved escape count in DIR
   --run FILE          play a scenario script headless (see docs/scenarios.md)
+  --screenshot FILE   write the window as a PNG to FILE at the time --at gives, then exit
+  --at S              game seconds at which --screenshot is taken
   --check-scenes      check every scene file against the scripts and exit
   --quiet             do not print scene loads
   --help              show this text
@@ -61,6 +65,12 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.data_dir = value();
         } else if (a == "--run") {
             o.run = value();
+        } else if (a == "--screenshot") {
+            o.screenshot = value();
+            if (o.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file name");
+        } else if (a == "--at") {
+            o.screenshot_at = numberArg(a, value());
+            if (*o.screenshot_at < 0) throw std::invalid_argument("--at needs a time of 0 or more");
         } else if (a == "--check-scenes") {
             o.check_scenes = true;
         } else if (a == "--quiet") {
@@ -73,5 +83,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option \"" + a + "\"");
         }
     }
+    if (o.screenshot.empty() != !o.screenshot_at)
+        throw std::invalid_argument("--screenshot FILE and --at SECONDS go together");
     return o;
 }

@@ -2,8 +2,12 @@
 
 #include <ostream>
 
+#include "platform/anim/animator.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_loader.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 
 namespace eh {
@@ -25,22 +29,32 @@ Engine::Engine(SceneLoader& loader, Store& store, WebOpener& web, std::ostream& 
       errors_(errors),
       scheduler_([this](Behaviour& owner, std::exception_ptr e) { report(owner, e); }) {}
 
-Engine::~Engine() { scheduler_.clear(); }
+Engine::~Engine() {
+    scheduler_.clear();
+    physics_.clear();
+}
 
 void Engine::load(std::string_view name) {
     std::unique_ptr<Scene> next = loader_.load(name);
     // Sequences hold pointers into the old scene's behaviours: end them before it goes.
     scheduler_.clear();
+    physics_.clear();
     audio_.clear();
     presses_.clear();
     behaviours_.clear();
+    controllers_.clear();
+    animators_.clear();
     keyboard_.close();
     scene_ = std::move(next);
     scene_->attachEngine(this);
     scene_->setListener(this);
+    physics_.load(*scene_);
     for (auto& object : scene_->objects())
-        for (auto& c : object->components())
+        for (auto& c : object->components()) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+            if (auto* f = dynamic_cast<FirstPersonController*>(c.get())) controllers_.push_back(f);
+            if (auto* a = dynamic_cast<Animator*>(c.get())) animators_.push_back(a);
+        }
     // A script's load step may hide objects whose scripts come later; those load at their first showing.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour& b = *behaviours_[i];
@@ -67,6 +81,38 @@ void Engine::deliverPresses() {
     }
 }
 
+void Engine::deliverPhysicsEvents() {
+    for (const PhysicsEvent& event : physics_.events()) {
+        SceneObject& own = event.self->object();
+        deliver(own, event);
+        // The body's object hears about its colliders too.
+        if (Rigidbody* body = PhysicsWorld::bodyOf(*event.self); body && &body->object() != &own)
+            deliver(body->object(), event);
+    }
+}
+
+void Engine::deliver(SceneObject& object, const PhysicsEvent& event) {
+    if (!object.activeInHierarchy()) return;
+    for (auto& c : object.components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        // Reports wait for a script's start step, so it never hears of the world before it has set itself up.
+        if (!b || !b->started_) continue;
+        Collider& other = *event.other;
+        guarded(*b, [&] {
+            switch (event.kind) {
+                case PhysicsEvent::Kind::Enter: b->onTriggerEnter(other); break;
+                case PhysicsEvent::Kind::Stay: b->onTriggerStay(other); break;
+                case PhysicsEvent::Kind::Exit: b->onTriggerExit(other); break;
+                case PhysicsEvent::Kind::Contact: {
+                    Collision collision{other, other.object()};
+                    b->onContactBegin(collision);
+                    break;
+                }
+            }
+        });
+    }
+}
+
 void Engine::runBehaviours() {
     std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -82,6 +128,7 @@ void Engine::runBehaviours() {
 }
 
 void Engine::activityChanged(SceneObject& object, bool active) {
+    physics_.activityChanged(object, active);
     forEachBehaviour(object, [&](Behaviour& b) {
         if (!active) {
             scheduler_.stopAll(b);

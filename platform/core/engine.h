@@ -19,11 +19,14 @@
 #include "platform/core/scene.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/web_address.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/numeric_keyboard.h"
 
 namespace eh {
 
+class Animator;
 class Button;
+class FirstPersonController;
 class Registry;
 class SceneLoader;
 class Store;
@@ -56,6 +59,7 @@ public:
     LocalTime& localTime() { return local_time_; }
     NumericKeyboard& keyboard() { return keyboard_; }
     Audio& audio() { return audio_; }
+    PhysicsWorld& physics() { return physics_; }
     Scheduler& scheduler() { return scheduler_; }
     const SceneLoader& loader() const { return loader_; }
 
@@ -79,6 +83,8 @@ private:
     void report(Behaviour& who, std::exception_ptr error);
     void loadBehaviours(SceneObject& root);
     void deliverPresses();
+    void deliverPhysicsEvents();
+    void deliver(SceneObject& object, const PhysicsEvent& event);
     void runBehaviours();
 
     SceneLoader& loader_;
@@ -90,9 +96,12 @@ private:
     NumericKeyboard keyboard_;
     Audio audio_;
     Scheduler scheduler_;
+    PhysicsWorld physics_;
 
     std::unique_ptr<Scene> scene_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<FirstPersonController*> controllers_;
+    std::vector<Animator*> animators_;
     std::vector<Button*> presses_;
     std::string pending_load_;
     std::function<void(const Scene&, double)> scene_loaded_;

@@ -1,7 +1,9 @@
 // One frame of the game, in the order every script relies on.
 #include <algorithm>
 
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/physics/first_person_controller.h"
 
 namespace eh {
 
@@ -11,8 +13,12 @@ void Engine::frame(double dt) {
     if (frame_count_ > 0) time_ += dt_;
     scheduler_.setNow(time_);
     deliverPresses();
+    for (FirstPersonController* c : controllers_)
+        if (c->object().activeInHierarchy()) c->apply();
 
-    // 2. Physics and its reports (the physics layer hooks in here).
+    // 2. Physics in fixed sub-steps, then its trigger and contact reports.
+    physics_.step(dt_);
+    deliverPhysicsEvents();
 
     // 3. Start steps, then every active script's per-frame step.
     runBehaviours();
@@ -22,6 +28,8 @@ void Engine::frame(double dt) {
 
     // 5. Sounds, navigation and animation advance.
     audio_.advance(dt_);
+    for (Animator* a : animators_)
+        if (a->object().activeInHierarchy()) a->advance(deltaTime());
 
     // 6. Drawing happens in the window driver after this call.
 

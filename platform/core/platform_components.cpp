@@ -1,7 +1,14 @@
 #include "platform/core/platform_components.h"
 
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/registry.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/walk_mesh_geometry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/model.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
@@ -21,6 +28,59 @@ void registerPlatformComponents(Registry& registry) {
         .field("length", &AudioSource::length)
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume);
+
+    registry.add<Rigidbody>("Rigidbody")
+        .field("mass", &Rigidbody::mass)
+        .field("kinematic", &Rigidbody::kinematic)
+        .field("lockRotation", &Rigidbody::lockRotation);
+    registry.add<BoxCollider>("BoxCollider")
+        .field("center", &BoxCollider::center)
+        .field("trigger", &BoxCollider::trigger)
+        .field("size", &BoxCollider::size);
+    registry.add<CapsuleCollider>("CapsuleCollider")
+        .field("center", &CapsuleCollider::center)
+        .field("trigger", &CapsuleCollider::trigger)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height);
+    registry.add<SphereCollider>("SphereCollider")
+        .field("center", &SphereCollider::center)
+        .field("trigger", &SphereCollider::trigger)
+        .field("radius", &SphereCollider::radius);
+    registry.add<MeshCollider>("MeshCollider")
+        .field("center", &MeshCollider::center)
+        .field("trigger", &MeshCollider::trigger)
+        .field("points", &MeshCollider::points)
+        .field("triangles", &MeshCollider::triangles);
+    registry.add<FirstPersonController>("FirstPersonController")
+        .ref("camera", &FirstPersonController::camera)
+        .field("walkSpeed", &FirstPersonController::walkSpeed)
+        .field("maxPitch", &FirstPersonController::maxPitch);
+
+    registry.add<WalkMeshGeometry>("WalkMeshGeometry");
+    registry.add<NavAgent>("NavAgent")
+        .field("radius", &NavAgent::radius)
+        .field("height", &NavAgent::height)
+        .field("acceleration", &NavAgent::acceleration)
+        .field("arrivalDistance", &NavAgent::arrivalDistance)
+        .field("turnSpeed", &NavAgent::turnSpeed)
+        .field("startSpeed", &NavAgent::startSpeed);
+    registry.add<Animator>("Animator")
+        .field("enabled", &Animator::enabled)
+        .field("speed", &Animator::speed)
+        .field("limbs", &Animator::limbs)
+        .field("swingDegrees", &Animator::swingDegrees)
+        .field("cyclesPerSecond", &Animator::cyclesPerSecond);
+
+    registry.add<Model>("Model")
+        .field("shape", &Model::shape)
+        .field("material", &Model::material)
+        .field("colour", &Model::colour);
+    registry.add<Light>("Light")
+        .field("colour", &Light::colour)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("flicker", &Light::flicker);
+    registry.add<Camera>("Camera").field("fieldOfView", &Camera::fieldOfView);
 }
 
 }  // namespace eh

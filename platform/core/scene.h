@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/scene_object.h"
+#include "platform/nav/walk_mesh_settings.h"
 
 namespace eh {
 
@@ -41,6 +43,10 @@ public:
     float ambientLight() const { return ambient_light_; }
     void setAmbientLight(float intensity) { ambient_light_ = intensity; }
 
+    // Set when the scene asks for a walk mesh to be baked at load.
+    const std::optional<WalkMeshSettings>& walkMesh() const { return walk_mesh_; }
+    void setWalkMesh(WalkMeshSettings settings) { walk_mesh_ = settings; }
+
     Engine* engine() const { return engine_; }
     void attachEngine(Engine* engine) { engine_ = engine; }
     void setListener(SceneListener* listener) { listener_ = listener; }
@@ -54,6 +60,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     float ambient_light_ = 1.0f;
+    std::optional<WalkMeshSettings> walk_mesh_;
     Engine* engine_ = nullptr;
     SceneListener* listener_ = nullptr;
 };

@@ -71,14 +71,40 @@ public:
     }
 
 private:
+    float number(const Json& json, const std::string& where) const {
+        if (!json.is_number()) fail(where, "expected a number");
+        return json.get<float>();
+    }
+
     void settings(const Json& json, const std::string& where) {
         if (!json.is_object()) fail(where, "expected an object");
         for (auto& [key, value] : json.items()) {
             std::string at = pointerTo(where, key);
-            if (key != "ambientLight") fail(at, "unknown setting");
-            if (!value.is_number()) fail(at, "expected a number");
-            scene_->setAmbientLight(value.get<float>());
+            if (key == "ambientLight")
+                scene_->setAmbientLight(number(value, at));
+            else if (key == "walkMesh")
+                walkMesh(value, at);
+            else
+                fail(at, "unknown setting; a scene has ambientLight and walkMesh");
         }
+    }
+
+    void walkMesh(const Json& json, const std::string& where) {
+        if (!json.is_object()) fail(where, "expected an object");
+        WalkMeshSettings s;
+        for (auto& [key, value] : json.items()) {
+            std::string at = pointerTo(where, key);
+            float v = number(value, at);
+            if (!(v > 0.0f)) fail(at, "expected a number above 0");
+            if (key == "agentRadius") s.agentRadius = v;
+            else if (key == "agentHeight") s.agentHeight = v;
+            else if (key == "agentClimb") s.agentClimb = v;
+            else if (key == "agentSlope") s.agentSlope = v;
+            else if (key == "cellSize") s.cellSize = v;
+            else if (key == "cellHeight") s.cellHeight = v;
+            else fail(at, "unknown walk-mesh setting");
+        }
+        scene_->setWalkMesh(s);
     }
 
     void objects(const Json& json, const std::string& where, SceneObject* parent) {

@@ -46,6 +46,7 @@ void SceneObject::setWorld(const Pose& parent, Vec3 position, Quat rotation) {
     for (int i = 0; i < 3; ++i)
         local_position_[i] = parent.scale[i] != 0.0f ? rel[i] / parent.scale[i] : local_position_[i];
     local_rotation_ = glm::normalize(back * rotation);
+    touch();
 }
 
 Vec3 SceneObject::scale() const { return worldPose().scale; }
@@ -58,7 +59,7 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 void SceneObject::setRotation(Quat world) {
-    local_rotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
+    setLocalRotation(parent_ ? glm::conjugate(parent_->rotation()) * world : world);
 }
 
 void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -84,6 +85,7 @@ void SceneObject::setParent(SceneObject* parent, bool keep_world_pose) {
     bool was = activeInHierarchy();
     detach();
     attach(parent);
+    touch();
     if (keep_world_pose) {
         Pose p = parentPose();
         setWorld(p, me.position, me.rotation);

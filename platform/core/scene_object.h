@@ -1,6 +1,8 @@
 // A named node of the scene graph: active flag, transform, children and components.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,13 +33,22 @@ public:
     void setActive(bool active);
 
     Vec3 localPosition() const { return local_position_; }
-    void setLocalPosition(Vec3 p) { local_position_ = p; }
+    void setLocalPosition(Vec3 p) {
+        local_position_ = p;
+        touch();
+    }
     Quat localRotation() const { return local_rotation_; }
-    void setLocalRotation(Quat q) { local_rotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        local_rotation_ = glm::normalize(q);
+        touch();
+    }
     Vec3 localScale() const { return local_scale_; }
-    void setLocalScale(Vec3 s) { local_scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        local_scale_ = s;
+        touch();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(local_rotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { local_rotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -47,6 +58,11 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
     Vec3 scale() const;
     Vec3 forward() const { return rotation() * kForward; }
+    // Changes whenever this object's world pose may have changed: its own transform or a parent's moved,
+    // or it changed parents. Physics uses it to find what scripts moved.
+    std::uint64_t worldVersion() const {
+        return parent_ ? std::max(parent_->worldVersion(), version_) : version_;
+    }
 
     // Turns the object about the line through `point` along `axis`, moving it with the turn.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
@@ -101,6 +117,10 @@ private:
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
+    // Stamps from one counter for all objects, so the newest stamp on the chain of parents tells.
+    void touch() { version_ = ++changes_; }
+    static inline std::uint64_t changes_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace eh

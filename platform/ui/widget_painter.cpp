@@ -28,12 +28,14 @@ constexpr float kFontPixels = 96.0f;
 constexpr float kMaxFontPixels = 160.0f;
 
 // The keypad, in the order its areas are laid out: three columns, four rows.
-constexpr std::array<const char*, 12> kKeyCaptions{"1", "2", "3",   "4", "5", "6",
+constexpr std::array<const char*, 12> kKeyCaptions{"1", "2", "3", "4",   "5", "6",
                                                    "7", "8", "9", "DEL", "0", "DONE"};
 constexpr int kEraseKey = 9;
 constexpr int kDoneKey = 11;
 
-ImU32 colour(float r, float g, float b, float a = 1.0f) { return ImGui::ColorConvertFloat4ToU32({r, g, b, a}); }
+ImU32 colour(float r, float g, float b, float a = 1.0f) {
+    return ImGui::ColorConvertFloat4ToU32({r, g, b, a});
+}
 
 // A colour from a scene file: r g b a, missing parts white and opaque.
 ImU32 sceneColour(const std::vector<float>& c) {
@@ -57,7 +59,8 @@ std::string fontFile() {
     std::string file;
     if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<char*>(path);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
@@ -76,7 +79,8 @@ ImFont* loadFont(float pixel_scale) {
         config.OversampleV = 1;
         static const ImWchar latin[] = {0x0020, 0x00FF, 0};
         float pixels = std::clamp(kFontPixels * pixel_scale, kFontPixels, kMaxFontPixels);
-        if (ImFont* font = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config, latin); font && atlas.Build())
+        if (ImFont* font = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config, latin);
+            font && atlas.Build())
             return font;
         atlas.Clear();
     }
@@ -112,11 +116,21 @@ struct WidgetPainter::Layout {
 
 WidgetPainter::WidgetPainter(float pixel_scale) : font_(loadFont(pixel_scale)) {}
 
-void WidgetPainter::pointerDown(float x, float y) { input_.push_back({Input::kDown, {x, y}}); }
-void WidgetPainter::pointerUp(float x, float y) { input_.push_back({Input::kUp, {x, y}}); }
-void WidgetPainter::pointerMoved(float x, float y) { input_.push_back({Input::kMove, {x, y}}); }
-void WidgetPainter::pointerGone() { input_.push_back({Input::kGone}); }
-void WidgetPainter::keyDown(char key) { input_.push_back({Input::kKey, {}, key}); }
+void WidgetPainter::pointerDown(float x, float y) {
+    input_.push_back({Input::kDown, {x, y}});
+}
+void WidgetPainter::pointerUp(float x, float y) {
+    input_.push_back({Input::kUp, {x, y}});
+}
+void WidgetPainter::pointerMoved(float x, float y) {
+    input_.push_back({Input::kMove, {x, y}});
+}
+void WidgetPainter::pointerGone() {
+    input_.push_back({Input::kGone});
+}
+void WidgetPainter::keyDown(char key) {
+    input_.push_back({Input::kKey, {}, key});
+}
 
 WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
     Layout l;
@@ -132,12 +146,13 @@ WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
         ImVec2 centre = anchorPoint(button->anchor, l.width, l.height);
         float w = (button->size.size() > 0 ? button->size[0] : 0.0f) * l.unit;
         float h = (button->size.size() > 1 ? button->size[1] : 0.0f) * l.unit;
-        l.buttons.push_back({{button}, {centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y + h / 2}});
+        l.buttons.push_back(
+            {{button}, {centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y + h / 2}});
     }
     if (engine.keyboard().isOpen()) {
         l.keypad = true;
         // Keys a thumb can hit on a phone, and never smaller than a fingertip on a small window.
-        float key = std::max(13.0f * l.unit, 44.0f);
+        float key = std::max(11.0f * l.unit, 44.0f);
         float gap = key * 0.15f;
         float margin = key * 0.3f;
         float grid_w = 3 * key + 2 * gap;
@@ -220,7 +235,8 @@ void WidgetPainter::act(Engine& engine, const Layout& layout) {
 namespace {
 
 // Each line centred on `centre`, the block of lines too.
-void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU32 col, std::string_view text) {
+void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU32 col,
+                 std::string_view text) {
     if (text.empty() || size <= 0.0f) return;
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     float line_h = size * 1.15f;
@@ -237,7 +253,9 @@ void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU3
     }
 }
 
-ImVec2 middle(ImVec2 a, ImVec2 b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+ImVec2 middle(ImVec2 a, ImVec2 b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 }  // namespace
 
@@ -248,8 +266,9 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         return std::pair{over, over && held_ == t};
     };
     auto plate = [&](const Area& area, float rounding, bool over, bool down) {
-        ImU32 fill = down ? colour(0.30f, 0.04f, 0.04f, 0.95f)
-                          : over ? colour(0.16f, 0.10f, 0.10f, 0.95f) : colour(0.09f, 0.08f, 0.08f, 0.92f);
+        ImU32 fill = down   ? colour(0.30f, 0.04f, 0.04f, 0.95f)
+                     : over ? colour(0.16f, 0.10f, 0.10f, 0.95f)
+                            : colour(0.09f, 0.08f, 0.08f, 0.92f);
         ImU32 edge = over ? colour(0.90f, 0.16f, 0.14f) : colour(0.55f, 0.08f, 0.07f);
         float thickness = std::max(1.0f, l.unit * 0.35f);
         list.AddRectFilled(area.min, area.max, fill, rounding);
@@ -258,7 +277,8 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
 
     std::size_t next_button = 0;
     for (auto& object : engine.scene().objects()) {
-        if (next_button < l.buttons.size() && &l.buttons[next_button].target.button->object() == object.get()) {
+        if (next_button < l.buttons.size() &&
+            &l.buttons[next_button].target.button->object() == object.get()) {
             const Area& area = l.buttons[next_button++];
             auto [over, down] = state(area.target, area);
             plate(area, (area.max.y - area.min.y) * 0.3f, over, down);
@@ -269,17 +289,18 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         }
         auto* label = object->get<TextLabel>();
         if (!label || l.captions.contains(label) || !shownOnScreen(*object)) continue;
-        // Labels outside any canvas belong in the world; until there is a 3D view they sit at their anchor too.
+        // Labels outside a canvas belong in the world; until the 3D view exists they sit at their anchor.
         centredText(list, font_, label->size * l.unit, anchorPoint(label->anchor, l.width, l.height),
                     sceneColour(label->colour), label->text());
     }
 
     if (!l.keypad) return;
     list.AddRectFilled(l.panel.min, l.panel.max, colour(0.03f, 0.03f, 0.035f, 0.96f), l.unit * 3);
-    list.AddRect(l.panel.min, l.panel.max, colour(0.35f, 0.06f, 0.06f), l.unit * 3, 0, std::max(1.0f, l.unit * 0.3f));
+    list.AddRect(l.panel.min, l.panel.max, colour(0.35f, 0.06f, 0.06f), l.unit * 3, 0,
+                 std::max(1.0f, l.unit * 0.3f));
     const std::string& typed = engine.keyboard().text();
-    centredText(list, font_, l.typed_size, l.typed_centre, typed.empty() ? colour(0.4f, 0.4f, 0.4f) : colour(1, 1, 1),
-                typed.empty() ? "_" : typed);
+    centredText(list, font_, l.typed_size, l.typed_centre,
+                typed.empty() ? colour(0.4f, 0.4f, 0.4f) : colour(1, 1, 1), typed.empty() ? "_" : typed);
     for (auto& key : l.keys) {
         auto [over, down] = state(key.target, key);
         plate(key, (key.max.x - key.min.x) * 0.2f, over, down);

@@ -1,10 +1,11 @@
 // Draws the loaded scene's text labels and buttons, and the numeric keypad when it is open, with Dear ImGui's
-// draw lists; turns clicks, touches and keys into presses. Part of the window library, never of a headless build.
+// draw lists; turns clicks, touches and keys into presses. Part of the window library, never of a headless
+// build.
 #pragma once
 
-#include <vector>
-
 #include <imgui/imgui.h>
+
+#include <vector>
 
 namespace eh {
 
@@ -12,7 +13,7 @@ class Button;
 class Engine;
 
 class WidgetPainter {
-public:
+  public:
     // Loads the font into the current ImGui context; `pixel_scale` is the display's pixels per point.
     explicit WidgetPainter(float pixel_scale = 1.0f);
 
@@ -28,7 +29,7 @@ public:
     // Between ImGui::NewFrame and ImGui::Render: acts on the input since the last paint, then draws.
     void paint(Engine& engine);
 
-private:
+  private:
     struct Input {
         enum Kind { kDown, kUp, kMove, kGone, kKey } kind;
         ImVec2 at{};

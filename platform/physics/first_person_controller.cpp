@@ -1,0 +1,41 @@
+#include "platform/physics/first_person_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/rigidbody.h"
+
+namespace eh {
+
+void FirstPersonController::look(float yaw_degrees, float pitch_degrees) {
+    yaw_delta_ += yaw_degrees;
+    pitch_delta_ += pitch_degrees;
+}
+
+void FirstPersonController::apply() {
+    SceneObject& player = object();
+    Rigidbody* body = player.get<Rigidbody>();
+    // A pinned (kinematic) player neither walks nor turns: hiding places and the catch set the pose.
+    if (!body || body->isKinematic()) {
+        yaw_delta_ = pitch_delta_ = 0.0f;
+        return;
+    }
+    if (yaw_delta_ != 0.0f) player.setRotation(angleAxis(yaw_delta_, kUp) * player.rotation());
+    if (pitch_delta_ != 0.0f && camera) {
+        Vec3 e = camera->localEulerAngles();
+        float pitch = e.x > 180.0f ? e.x - 360.0f : e.x;
+        camera->setLocalEulerAngles({std::clamp(pitch + pitch_delta_, -maxPitch, maxPitch), 0.0f, 0.0f});
+    }
+    yaw_delta_ = pitch_delta_ = 0.0f;
+
+    float yaw = glm::radians(yawOf(player.rotation()));
+    Vec3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
+    Vec3 right{forward.z, 0.0f, -forward.x};
+    Vec2 m = glm::length(move_) > 1.0f ? glm::normalize(move_) : move_;
+    Vec3 walk = (right * m.x + forward * m.y) * walkSpeed;
+    Vec3 v = body->velocity();
+    body->setVelocity({walk.x, v.y, walk.z});
+}
+
+}  // namespace eh
