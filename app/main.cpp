@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/scenario.h"
+#include "app/scene_check.h"
 #include "app/windowed.h"
 #include "platform/app/sdl_web_opener.h"
 #include "platform/store/data_dir.h"
@@ -24,22 +25,11 @@ std::string secondsText(double t) {
     return s;
 }
 
-int checkScenes(const eh::SceneLoader& loader) {
-    std::vector<std::string> names = loader.sceneNames();
-    int problems = 0;
-    for (auto& name : names) {
-        try {
-            for (auto& p : loader.check(name)) {
-                std::cerr << "escape-house: " << p << '\n';
-                ++problems;
-            }
-        } catch (const eh::SceneError& e) {
-            std::cerr << "escape-house: " << e.what() << '\n';
-            ++problems;
-        }
-    }
-    if (problems > 0) return 2;
-    std::cout << names.size() << " scenes are sound\n";
+int reportSceneCheck() {
+    std::vector<std::string> problems = checkScenes();
+    for (auto& p : problems) std::cerr << "escape-house: " << p << '\n';
+    if (!problems.empty()) return 2;
+    std::cout << "the scenes are sound\n";
     return 0;
 }
 
@@ -106,7 +96,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        if (o.check_scenes) return checkScenes(eh::SceneLoader(gameRegistry(), defaultScenesFolder()));
+        if (o.check_scenes) return reportSceneCheck();
         return play(o);
     } catch (const eh::SceneError& e) {
         std::cerr << "escape-house: " << e.what() << '\n';

@@ -10,6 +10,10 @@
 #include <stdexcept>
 
 #include "app/game.h"
+#include "app/standing_spot.h"
+#include "app/walker.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/first_person_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 
@@ -112,6 +116,12 @@ int ScenarioRunner::run(std::istream& script, const std::string& name) {
     return 0;
 }
 
+eh::FirstPersonController* ScenarioRunner::controller() {
+    for (auto& o : game_.engine().scene().objects())
+        if (auto* c = o->get<eh::FirstPersonController>()) return c;
+    fail("no walking player in scene " + game_.engine().scene().name());
+}
+
 void ScenarioRunner::stepFrames(long frames) {
     for (long i = 0; i < frames; ++i) game_.engine().frame(dt_);
 }
@@ -166,8 +176,15 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         if (!button) fail("\"" + w[1] + "\" is not a button");
         engine.press(*button);
         stepFrames(1);
+    } else if (verb == "place" && w.size() == 4 && w[2] == "in") {
+        eh::SceneObject& o = object(w[1]);
+        auto* volume = object(w[3]).get<eh::Collider>();
+        if (!volume || !volume->isTrigger()) fail("\"" + w[3] + "\" is not a trigger volume");
+        auto spot = standingIn(engine.physics(), *volume, capsuleOf(o), &o);
+        if (!spot) fail("no free standing spot for \"" + w[1] + "\" in \"" + w[3] + "\"");
+        o.setPosition(*spot);
     } else if (verb == "place") {
-        need(5, 6, "place OBJECT x y z [yaw]  or  place OBJECT at OTHER [yaw]");
+        need(5, 6, "place OBJECT x y z [yaw]  or  place OBJECT at OTHER [yaw]  or  place OBJECT in VOLUME");
         eh::SceneObject& o = object(w[1]);
         std::size_t yaw_at = 5;
         if (w[2] == "at") {
@@ -178,6 +195,27 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
             o.setPosition({coordinate(w[2]), coordinate(w[3]), coordinate(w[4])});
         }
         if (w.size() > yaw_at) o.setRotation(eh::angleAxis(coordinate(w[yaw_at]), eh::kUp));
+    } else if (verb == "walk") {
+        need(4, 5, "walk OBJECT x y z  or  walk OBJECT at OTHER");
+        eh::FirstPersonController* walker = object(w[1]).get<eh::FirstPersonController>();
+        if (!walker) fail("\"" + w[1] + "\" has no walking controller");
+        eh::Vec3 target;
+        if (w.size() == 4 && w[2] == "at")
+            target = object(w[3]).position();
+        else if (w.size() == 5)
+            target = {coordinate(w[2]), coordinate(w[3]), coordinate(w[4])};
+        else
+            fail("usage: walk OBJECT x y z  or  walk OBJECT at OTHER");
+        if (std::string problem = walkTo(engine, *walker, target, dt_); !problem.empty()) fail(problem);
+    } else if (verb == "look") {
+        need(3, 3, "look YAW PITCH");
+        eh::FirstPersonController* walker = controller();
+        eh::SceneObject& player = walker->object();
+        float pitch = walker->camera ? walker->camera->localEulerAngles().x : 0.0f;
+        if (pitch > 180.0f) pitch -= 360.0f;
+        walker->look(std::remainder(coordinate(w[1]) - eh::yawOf(player.rotation()), 360.0f),
+                     coordinate(w[2]) - pitch);
+        stepFrames(1);
     } else if (verb == "type" || verb == "done") {
         if (!engine.keyboard().isOpen()) fail("the numeric keyboard is not open");
         if (verb == "done") {

@@ -6,6 +6,9 @@
 #include <vector>
 
 class Game;
+namespace eh {
+class FirstPersonController;
+}
 
 class ScenarioRunner {
 public:
@@ -23,6 +26,7 @@ private:
     void command(const std::vector<std::string>& words);
     void stepFrames(long frames);
     void waitSeconds(double seconds);
+    eh::FirstPersonController* controller();
     [[noreturn]] void fail(const std::string& message) const;
 
     Game& game_;

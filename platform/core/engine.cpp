@@ -5,6 +5,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_loader.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
@@ -32,6 +34,7 @@ Engine::Engine(SceneLoader& loader, Store& store, WebOpener& web, std::ostream& 
 Engine::~Engine() {
     scheduler_.clear();
     physics_.clear();
+    navigation_.clear();
 }
 
 void Engine::load(std::string_view name) {
@@ -39,6 +42,7 @@ void Engine::load(std::string_view name) {
     // Sequences hold pointers into the old scene's behaviours: end them before it goes.
     scheduler_.clear();
     physics_.clear();
+    navigation_.clear();
     audio_.clear();
     presses_.clear();
     behaviours_.clear();
@@ -49,8 +53,14 @@ void Engine::load(std::string_view name) {
     scene_->attachEngine(this);
     scene_->setListener(this);
     physics_.load(*scene_);
+    if (const auto& walk_mesh = scene_->walkMesh()) {
+        std::string problem;
+        if (!navigation_.bake(walkMeshInput(*scene_), *walk_mesh, &problem))
+            throw SceneError(loader_.fileOf(name), "/settings/walkMesh", "no walk mesh: " + problem);
+    }
     for (auto& object : scene_->objects())
         for (auto& c : object->components()) {
+            if (auto* agent = dynamic_cast<NavAgent*>(c.get())) navigation_.addAgent(*agent);
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
             if (auto* f = dynamic_cast<FirstPersonController*>(c.get())) controllers_.push_back(f);
             if (auto* a = dynamic_cast<Animator*>(c.get())) animators_.push_back(a);

@@ -19,6 +19,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/web_address.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/numeric_keyboard.h"
 
@@ -60,6 +61,7 @@ public:
     NumericKeyboard& keyboard() { return keyboard_; }
     Audio& audio() { return audio_; }
     PhysicsWorld& physics() { return physics_; }
+    Navigation& navigation() { return navigation_; }
     Scheduler& scheduler() { return scheduler_; }
     const SceneLoader& loader() const { return loader_; }
 
@@ -97,6 +99,7 @@ private:
     Audio audio_;
     Scheduler scheduler_;
     PhysicsWorld physics_;
+    Navigation navigation_;
 
     std::unique_ptr<Scene> scene_;
     std::vector<Behaviour*> behaviours_;

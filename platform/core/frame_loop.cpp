@@ -28,6 +28,7 @@ void Engine::frame(double dt) {
 
     // 5. Sounds, navigation and animation advance.
     audio_.advance(dt_);
+    navigation_.advance(deltaTime());
     for (Animator* a : animators_)
         if (a->object().activeInHierarchy()) a->advance(deltaTime());
 

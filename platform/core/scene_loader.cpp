@@ -222,14 +222,18 @@ std::unique_ptr<Scene> SceneLoader::load(std::string_view name) const {
     // Scene names come from scripts and scenarios; never let one reach outside the folder.
     if (!isPlainName(name))
         throw SceneError(std::string(name), "", "not a scene name (letters, digits, '_' and '-' only)");
-    std::filesystem::path path = folder_ / (std::string(name) + ".json");
-    Build build(registry_, folder_, path.string());
-    return build.scene(build.readFile(path, path.string()), std::string(name));
+    std::string file = fileOf(name);
+    Build build(registry_, folder_, file);
+    return build.scene(build.readFile(file, file), std::string(name));
+}
+
+std::string SceneLoader::fileOf(std::string_view name) const {
+    return (folder_ / (std::string(name) + ".json")).string();
 }
 
 std::vector<std::string> SceneLoader::check(std::string_view name) const {
     std::unique_ptr<Scene> scene = load(name);
-    std::string file = (folder_ / (std::string(name) + ".json")).string();
+    std::string file = fileOf(name);
     std::vector<std::string> problems;
     for (auto& o : scene->objects())
         for (auto& c : o->components()) {

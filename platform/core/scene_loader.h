@@ -30,6 +30,8 @@ public:
     std::unique_ptr<Scene> load(std::string_view name) const;
     // Loads the scene and also lists every declared reference that the scene leaves unset.
     std::vector<std::string> check(std::string_view name) const;
+    // The file a scene is read from.
+    std::string fileOf(std::string_view name) const;
     // The names of every scene in the folder.
     std::vector<std::string> sceneNames() const;
     const Registry& registry() const { return registry_; }

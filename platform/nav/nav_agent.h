@@ -1,4 +1,5 @@
-// The doctor's legs: walks its object along the walk mesh towards a destination.
+// The doctor's legs: walks its object along the walk mesh towards a destination. The object's origin is at
+// its feet.
 #pragma once
 
 #include <optional>
@@ -11,11 +12,17 @@ namespace eh {
 class Navigation;
 
 class NavAgent : public Component {
-public:
+  public:
+    NavAgent() = default;
+    NavAgent(const NavAgent&) = delete;
+    NavAgent& operator=(const NavAgent&) = delete;
+    // Leaves its navigation, so that a scene may be dropped before or after it.
+    ~NavAgent() override;
+
     // Setting the same point again every frame is cheap: the path is planned again only when it moves.
     void setDestination(Vec3 point);
     std::optional<Vec3> destination() const { return destination_; }
-    float speed() const { return speed_; }
+    float speed() const { return speed_ < 0.0f ? startSpeed : speed_; }
     void setSpeed(float units_per_second);
     // A stopped agent stands still and keeps its destination; run() lets it walk on.
     void stop();
@@ -35,7 +42,7 @@ public:
     float turnSpeed = 360.0f;
     float startSpeed = 1.4f;
 
-private:
+  private:
     friend class Navigation;
     Navigation* navigation_ = nullptr;
     std::optional<Vec3> destination_;
@@ -43,7 +50,8 @@ private:
     float speed_ = -1.0f;  // startSpeed until set
     bool stopped_ = false;
     Vec3 velocity_{0.0f};
-    int crowd_index_ = -1;
+    bool arrived_ = false;
+    int crowd_index_ = -1;  // -1 while it is not on the walk mesh
     Vec3 last_position_{0.0f};
 };
 

@@ -21,7 +21,7 @@ struct WalkMeshInput {
 };
 
 class Navigation {
-public:
+  public:
     Navigation();
     ~Navigation();
     Navigation(const Navigation&) = delete;
@@ -47,7 +47,11 @@ public:
     // The walk mesh's triangles, for the floor plan.
     WalkMeshInput walkMeshTriangles() const;
 
-private:
+  private:
+    friend class NavAgent;
+    // Hands an agent's new speed, destination, stop or run to its crowd agent at once.
+    void agentChanged(NavAgent& agent);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

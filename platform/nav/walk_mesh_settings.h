@@ -8,8 +8,9 @@ struct WalkMeshSettings {
     float agentHeight = 1.8f;
     float agentClimb = 0.35f;  // highest step, in units
     float agentSlope = 45.0f;  // steepest walkable slope, in degrees
-    float cellSize = 0.05f;
-    float cellHeight = 0.02f;
+    // Ten cells across the doctor's width and five to a step of the stairs: fine enough, and quick to bake.
+    float cellSize = 0.1f;
+    float cellHeight = 0.05f;
 };
 
 }  // namespace eh

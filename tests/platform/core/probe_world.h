@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -85,9 +86,9 @@ protected:
     }
 
     static std::filesystem::path freshFolder() {
-        auto folder = std::filesystem::temp_directory_path() /
-                      ("eh-probe-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');  // parameterised tests are named "Name/0"
+        auto folder = std::filesystem::temp_directory_path() / ("eh-probe-" + std::to_string(::getpid()) + "-" + test);
         std::filesystem::create_directories(folder / "prefabs");
         return folder;
     }

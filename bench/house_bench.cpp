@@ -1,0 +1,62 @@
+// The house: one frame with the player walking and the doctor's agent following him, baking its walk mesh,
+// and loading the scene.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "app/game.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/walk_mesh_input.h"
+#include "platform/physics/first_person_controller.h"
+
+namespace {
+
+std::unique_ptr<Game> house(std::ostream& errors) {
+    auto game = std::make_unique<Game>(EH_SOURCE_SCENES, eh::Store::inMemory(),
+                                       std::make_unique<eh::RecordingWebOpener>(), errors);
+    game->engine().load("mainscene");
+    return game;
+}
+
+void BM_HouseFrame(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    eh::Engine& engine = game->engine();
+    // Past the held-back start, so the player is in the world.
+    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+    eh::SceneObject* player = engine.scene().findByName("pohimangija");
+    auto* walker = player->get<eh::FirstPersonController>();
+    eh::NavAgent* agent = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (auto* a = o->get<eh::NavAgent>()) agent = a;
+    walker->setMove({0.0f, 1.0f});
+    for (auto _ : state) {
+        walker->look(0.5f, 0.0f);  // walks in circles
+        if (agent) agent->setDestination(player->position());
+        engine.frame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BakeHouseWalkMesh(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    eh::Scene& scene = game->engine().scene();
+    if (!scene.walkMesh()) {
+        state.SkipWithError("the house asks for no walk mesh");
+        return;
+    }
+    eh::WalkMeshInput input = eh::walkMeshInput(scene);
+    eh::Navigation navigation;
+    for (auto _ : state) benchmark::DoNotOptimize(navigation.bake(input, *scene.walkMesh()));
+}
+BENCHMARK(BM_BakeHouseWalkMesh)->Unit(benchmark::kMillisecond);
+
+void BM_LoadHouse(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    for (auto _ : state) game->engine().load("mainscene");
+}
+BENCHMARK(BM_LoadHouse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
