@@ -5,6 +5,7 @@
 #include "flow/flow_scripts.h"
 #include "interaction/interaction_scripts.h"
 #include "platform/core/platform_components.h"
+#include "scenery/scenery_scripts.h"
 
 const eh::Registry& gameRegistry() {
     static const eh::Registry registry = [] {
@@ -12,6 +13,7 @@ const eh::Registry& gameRegistry() {
         eh::registerPlatformComponents(r);
         registerFlowScripts(r);
         registerInteractionScripts(r);
+        registerSceneryScripts(r);
         return r;
     }();
     return registry;
