@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "enemy/enemy_scripts.h"
 #include "flow/flow_scripts.h"
 #include "interaction/interaction_scripts.h"
 #include "platform/core/platform_components.h"
@@ -11,6 +12,7 @@ const eh::Registry& gameRegistry() {
     static const eh::Registry registry = [] {
         eh::Registry r;
         eh::registerPlatformComponents(r);
+        registerEnemyScripts(r);
         registerFlowScripts(r);
         registerInteractionScripts(r);
         registerSceneryScripts(r);

@@ -57,8 +57,23 @@ private:
                 problems_.push_back(name + " does not rest within 0.15 above a surface");
             if (!physics_.overlapCapsule(p + eh::Vec3{0.0f, 0.03f, 0.0f}, 0.02f, 0.06f).empty())
                 problems_.push_back(name + " is inside something solid");
-            reach(name, p, 1.0f);
+            if (!withinArmsReach(p)) problems_.push_back(name + ": the player can't walk to within arm's reach");
         }
+    }
+
+    // Some walkable spot within 1 unit of the item, on its floor or the floor below its piece of furniture,
+    // can be walked to from the player's start.
+    bool withinArmsReach(eh::Vec3 item) {
+        for (float drop : {0.1f, 0.95f})
+            for (float radius : {0.0f, 0.4f, 0.7f, 0.95f})
+                for (int i = 0; i < 16; ++i) {
+                    float a = static_cast<float>(i) * 3.14159265f / 8.0f;
+                    eh::Vec3 probe = item + eh::Vec3{radius * std::sin(a), -drop, radius * std::cos(a)};
+                    auto spot = engine_.navigation().nearestPoint(probe, 0.3f);
+                    if (!spot || flat(*spot, item) > 1.0f || item.y - spot->y > 1.2f) continue;
+                    if (engine_.navigation().findPath(start_, *spot)) return true;
+                }
+        return false;
     }
 
     void hidingPlace(const HidingPlace& place) {

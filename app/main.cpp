@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/floor_plan.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/scenario.h"
@@ -33,8 +34,16 @@ int reportSceneCheck() {
     return 0;
 }
 
+int drawHousePlan(const Options& o) {
+    std::unique_ptr<eh::Scene> house = eh::SceneLoader(gameRegistry(), defaultScenesFolder()).load("mainscene");
+    std::string problem;
+    if (plan::drawFloorPlan(*house, o.level, o.floor_plan, &problem)) return 0;
+    std::cerr << "escape-house: no floor plan: " << problem << '\n';
+    return 2;
+}
+
 bool windowed(const Options& o) {
-    return !o.headless && o.run.empty() && !o.check_scenes;
+    return !o.headless && o.run.empty() && !o.check_scenes && o.floor_plan.empty();
 }
 
 int play(const Options& o) {
@@ -97,6 +106,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (o.check_scenes) return reportSceneCheck();
+        if (!o.floor_plan.empty()) return drawHousePlan(o);
         return play(o);
     } catch (const eh::SceneError& e) {
         std::cerr << "escape-house: " << e.what() << '\n';

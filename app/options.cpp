@@ -6,7 +6,7 @@
 
 const char* const kUsage = R"(usage: escape-house [options]
 
-Without --headless, --run or --check-scenes the game plays in a window.
+Without --headless, --run, --check-scenes or --floor-plan the game plays in a window.
 
   --headless          run without window or sound, at a fixed frame time
   --frames N          stop after N frames (headless)
@@ -18,6 +18,8 @@ Without --headless, --run or --check-scenes the game plays in a window.
   --screenshot FILE   write the window as a PNG to FILE at the time --at gives, then exit
   --at S              game seconds at which --screenshot is taken
   --check-scenes      check every scene file against the scripts and exit
+  --floor-plan FILE   draw the house's floor plan as a PNG to FILE and exit
+  --level L           the level --floor-plan draws: ground (default) or cellar
   --quiet             do not print scene loads
   --help              show this text
   --version           show the version
@@ -73,6 +75,13 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (*o.screenshot_at < 0) throw std::invalid_argument("--at needs a time of 0 or more");
         } else if (a == "--check-scenes") {
             o.check_scenes = true;
+        } else if (a == "--floor-plan") {
+            o.floor_plan = value();
+            if (o.floor_plan.empty()) throw std::invalid_argument("--floor-plan needs a file name");
+        } else if (a == "--level") {
+            o.level = value();
+            if (o.level != "ground" && o.level != "cellar")
+                throw std::invalid_argument("--level needs ground or cellar, not \"" + o.level + "\"");
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--help" || a == "-h") {

@@ -19,6 +19,9 @@ struct Options {
     std::filesystem::path screenshot;
     std::optional<double> screenshot_at;
     bool check_scenes = false;
+    // A top view of one level of the house, written as a PNG; then exit.
+    std::filesystem::path floor_plan;
+    std::string level = "ground";
     bool quiet = false;
     bool help = false;
     bool version = false;

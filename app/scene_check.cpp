@@ -18,6 +18,6 @@ std::vector<std::string> checkScenes() {
             problems.push_back(e.what());
         }
     }
-    (void)house;
+    if (house) for (auto& p : checkHouse(game)) problems.push_back("mainscene: " + p);
     return problems;
 }

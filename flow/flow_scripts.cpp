@@ -4,6 +4,7 @@
 #include "flow/congrats.h"
 #include "flow/mangualgus.h"
 #include "flow/pikso.h"
+#include "flow/pogenemisanimatsioon.h"
 #include "flow/surnudstseen.h"
 #include "platform/core/registry.h"
 
@@ -19,5 +20,10 @@ void registerFlowScripts(eh::Registry& registry) {
     registry.add<mangualgus>("mangualgus")
         .ref("pohimangija", &mangualgus::pohimangija)
         .ref("pohicanvas", &mangualgus::pohicanvas);
+    registry.add<pogenemisanimatsioon>("pogenemisanimatsioon")
+        .ref("pohimangija", &pogenemisanimatsioon::pohimangija)
+        .ref("animalgab", &pogenemisanimatsioon::animalgab)
+        .ref("lopeb", &pogenemisanimatsioon::lopeb)
+        .ref("doktor", &pogenemisanimatsioon::doktor);
     registry.add<congrats>("congrats").ref("pogenmistekst", &congrats::pogenmistekst).state("vale", &congrats::vale);
 }

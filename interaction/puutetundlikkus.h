@@ -1,13 +1,189 @@
 // The player's interaction controller and the run state it shares with the rest of the game.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
+#include "platform/ui/numeric_keyboard.h"
+#include "platform/ui/text_label.h"
 
 class puutetundlikkus : public eh::Behaviour {
 public:
+    // Widgets and the player.
+    eh::Ref<eh::Button> koikasjad;
+    eh::Ref<eh::TextLabel> jutustavtext;
+    eh::Ref<eh::Button> lahebpeitu;
+    eh::Ref<eh::Button> asjadkatte;
+    eh::Ref<eh::SceneObject> doktor;
+    eh::Ref<eh::CapsuleCollider> pohimangijacollider;
+    eh::Ref<eh::Rigidbody> pohimangijabody;
+    eh::Ref<eh::SceneObject> pohikaamera;
+    eh::Ref<eh::SceneObject> pohimangija;
+
+    // Doors and lids: each leaf turns about the vertical line through its hinge.
+    eh::Ref<eh::SceneObject> arstikapiuks;
+    eh::Ref<eh::SceneObject> arstikappkeerleb;
+    eh::Ref<eh::SceneObject> fridgeuks;
+    eh::Ref<eh::SceneObject> fridgekeerleb;
+    eh::Ref<eh::SceneObject> pogenemisuks;
+    eh::Ref<eh::SceneObject> pogenemisukskeerleb;
+    eh::Ref<eh::SceneObject> uks1;
+    eh::Ref<eh::SceneObject> uks1keerleb;
+    eh::Ref<eh::AudioSource> Uks1sound;
+    eh::Ref<eh::SceneObject> uks2;
+    eh::Ref<eh::SceneObject> uks2keerleb;
+    eh::Ref<eh::AudioSource> uks2audio;
+    eh::Ref<eh::SceneObject> uks3;
+    eh::Ref<eh::SceneObject> uks3keerleb;
+    eh::Ref<eh::AudioSource> uks3audio;
+    eh::Ref<eh::SceneObject> uks4;
+    eh::Ref<eh::SceneObject> uks4keerleb;
+    eh::Ref<eh::AudioSource> uks4audio;
+    eh::Ref<eh::SceneObject> uks5;
+    eh::Ref<eh::SceneObject> uks5keerleb;
+    eh::Ref<eh::AudioSource> uks5audio;
+    eh::Ref<eh::AudioSource> uks5lahtissss;
+    eh::Ref<eh::SceneObject> arstikapp2;
+    eh::Ref<eh::SceneObject> arstikapp2keerleb;
+    eh::Ref<eh::SceneObject> seifiuks;
+    eh::Ref<eh::SceneObject> seifiukskeerleb;
+
+    // Items and props.
+    eh::Ref<eh::AudioSource> pulk1audio;
+    eh::Ref<eh::AudioSource> pulkaudio;
+    eh::Ref<eh::Rigidbody> pulk1body;
+    eh::Ref<eh::Rigidbody> pulkbody;
+    eh::Ref<eh::BoxCollider> takistab;
+    eh::Ref<eh::SceneObject> axekatte;
+    eh::Ref<eh::Rigidbody> axebody;
+    eh::Ref<eh::MeshCollider> axecollider;
+    eh::Ref<eh::SceneObject> votikatte;
+    eh::Ref<eh::BoxCollider> voticollider;
+    eh::Ref<eh::Rigidbody> votibody;
+    eh::Ref<eh::SceneObject> voti;
+    eh::Ref<eh::SceneObject> voti1;
+    eh::Ref<eh::SceneObject> axe;
+    eh::Ref<eh::SceneObject> salakood;
+    eh::Ref<eh::SceneObject> kirka;
+
+    // This day's state of the house.
+    bool arstikappkinni = true;
+    int fridgelahti = 0;
+    float arstikapplahti = 0.0f;
+    bool fridgekinni = true;
+    bool peidabkastis = false;
+    bool pogenemisukskeerlebs = false;
+    bool mingiasikaes = false;
+    bool seiflahti = false;
+    float tahabseifiavada = 0.0f;
+    float misasikatte = 0.0f;
+    int voti1spawnib = 0;
+    bool axekaes = false;
+    bool votikaes = false;
+    float kuhupeitu = 0.0f;
+    std::optional<std::string> parool;
+    float arstikapp2lahti = 0.0f;
+    bool voti1kaes = false;
+    bool arstikapp2kinni = true;
+    bool oigeparoolon = false;
+    eh::NumericKeyboard* kayboard = nullptr;
+    float misasi = 0.0f;
+    int salakoodspawnib = 0;
+    int kirkaspawnib = 0;
+    // The action button's caption, found at the first frame rather than set by the scene.
+    eh::Ref<eh::TextLabel> asjadetekst;
+
+    // The run state shared with the doctor, the menu and the ending; it outlives the scene.
+    static inline float uks1lahti = 0.0f;
+    static inline float uks2lahti = 0.0f;
+    static inline float uks3lahti = 0.0f;
+    static inline float uks4lahti = 0.0f;
+    static inline float uks5lahti = 0.0f;
+    static inline bool uks1kinni = false;
+    static inline bool uks2kinni = false;
+    static inline bool uks3kinni = false;
+    static inline bool uks4kinni = false;
+    static inline bool uks5kinni = false;
+    static inline bool pogenenud = false;
+    static inline float viskasinasjamaha = 0.0f;
     // Door 5 has been unlocked with key voti1; carries over between the days of a run.
     static inline bool voti1ukslahti = false;
+    static inline bool peidab = false;
+    static inline float justpeitis = 0.0f;
+    // The safe code, drawn once a run.
+    static inline std::optional<std::string> oigeparool;
     // The sticks are still in place; carry over between the days of a run.
-    static inline bool pulkpeal = false;
     static inline bool pulk1peal = false;
+    static inline bool pulkpeal = false;
+    static inline float mislauall = 0.0f;
+    static inline float kasonkaes = 0.0f;
+
+    void onLoad() override;
+    void onStart() override;
+    void onFrame() override;
+    void onTriggerStay(eh::Collider& other) override;
+    void onTriggerExit(eh::Collider& other) override;
+
+    void midagitahab();
+    // Filled in with the hiding places.
+    void tahabpeitu() {}
+    // Filled in with carrying.
+    void asjad() {}
+
+private:
+    friend void registerInteractionScripts(eh::Registry&);
+
+    // 1 once this visit's escape has been counted.
+    int justset = 0;
+
+    // Turns a leaf about its hinge by this frame's share of 50 degrees a second.
+    void turnAboutHinge(eh::SceneObject& leaf, const eh::SceneObject& hinge, eh::Vec3 axis);
+    void offerDrop(bool held, float code);
+
+    // Steps of the frame that belong to hiding and to the safe's keypad, in their places in the order.
+    void holdUnderTable() {}
+    void holdInBox() {}
+    void shutCabinetBehindPlayer() {}
+    void holdInCabinet() {}
+    void keypad() {}
+
+    // Press branches that belong to hiding.
+    void pressAtTable(int /*table*/) {}
+    void pressAtBox() {}
+
+    // Prompts.
+    void offerAction(const char* caption, float target);
+    void offerItem(float target);
+    void withdrawAction();
+    void withdrawItem();
+
+    // The action button's branches.
+    struct Door;
+    static const Door kDoors[5];
+    void toggleDoor(const Door& door);
+    void doorAlarm();
+    void escape();
+    void knockStickDown(bool& peal, const eh::Ref<eh::AudioSource>& sound, const eh::Ref<eh::Rigidbody>& body);
+
+    eh::Sequence uks1lahtis();
+    eh::Sequence uks2lahtis();
+    eh::Sequence uks3lahtis();
+    eh::Sequence uks4lahtis();
+    eh::Sequence uks5lahtis();
+    eh::Sequence doorSettles(float& lahti, bool* kinni, float seconds);
+    eh::Sequence kapplahtis();
+    eh::Sequence arstikapp2lahtis();
+    eh::Sequence fridgekeerlebs();
+    eh::Sequence loppmang();
 };
+
+// The two senses a leaf turns in.
+inline constexpr eh::Vec3 kSenseU{0.0f, 1.0f, 0.0f};
+inline constexpr eh::Vec3 kSenseD{0.0f, -1.0f, 0.0f};

@@ -5,14 +5,14 @@
 
 #include "platform/core/math.h"
 
-// The pickaxe's sixth row is the one spot in the cellar's north-east corner by the shelves.
+// The pickaxe's sixth row lies on the pallet in the cellar's north-east corner.
 inline const std::array<eh::Vec3, 10> kKirkaRows{{
     {438.555f, 318.306f, 1023.1f},
     {441.397f, 316.292f, 1020.1f},
     {438.571f, 316.147f, 1020.95f},
     {440.3f, 315.582f, 1026.95f},
     {438.728f, 315.582f, 1025.05f},
-    {443.524f, 315.582f, 1023.9f},
+    {443.524f, 315.582f, 1025.2f},
     {440.466f, 318.333f, 1018.96f},
     {440.152f, 319.158f, 1011.92f},
     {435.379f, 319.181f, 1012.14f},

@@ -20,6 +20,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_view.h"
+#include "platform/render/shaders.h"
 #include "platform/ui/widget_painter.h"
 
 namespace eh {
@@ -91,6 +94,11 @@ Window::Window() {
         SDL_GetWindowSize(window_, &w, &h);
         SDL_GL_GetDrawableSize(window_, &pixels_w, &h);
         painter_ = std::make_unique<WidgetPainter>(w > 0 ? static_cast<float>(pixels_w) / w : 1.0f);
+        try {
+            renderer_ = std::make_unique<Renderer>();
+        } catch (const ShaderError& e) {
+            throw WindowError(std::string("the 3D view cannot start: ") + e.what());
+        }
     } catch (...) {
         close();
         throw;
@@ -102,6 +110,7 @@ Window::~Window() {
 }
 
 void Window::close() {
+    renderer_.reset();
     painter_.reset();
     if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
     if (imgui_sdl_) ImGui_ImplSDL2_Shutdown();
@@ -166,10 +175,16 @@ void Window::draw(Engine& engine) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glViewport(0, 0, std::max(w, 0), std::max(h, 0));
-    // Near black, a little lighter where the scene is lit; the 3D view will replace this.
-    float light = std::clamp(engine.scene().ambientLight(), 0.0f, 1.0f);
-    glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
+    if (activeCamera(engine.scene())) {
+        // The colour the fog fades to, so the far end of a long hall melts into it.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    } else {
+        // Menus: near black, a little lighter where the scene is lit.
+        float light = std::clamp(engine.scene().ambientLight(), 0.0f, 1.0f);
+        glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer_->draw(engine.scene(), w, h, engine.time());
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

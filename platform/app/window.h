@@ -1,4 +1,5 @@
-// The game's window: SDL2 with an OpenGL 3.3 core context, and the scene's widgets drawn through Dear ImGui.
+// The game's window: SDL2 with an OpenGL 3.3 core context, the 3D view, and the scene's widgets drawn over it
+// through Dear ImGui.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@ struct SDL_Window;
 namespace eh {
 
 class Engine;
+class Renderer;
 class WidgetPainter;
 
 // The window could not open; what() is SDL's or OpenGL's reason.
@@ -50,6 +52,7 @@ class Window {
     bool imgui_context_ = false;
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
+    std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WidgetPainter> painter_;
     std::optional<Screenshot> screenshot_;
 };

@@ -1,10 +1,13 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/render/model.h"
 
 namespace eh {
 
@@ -16,17 +19,44 @@ void AudioSource::stop() {
     if (Engine* e = object().scene().engine()) e->audio().stop(*this);
 }
 
+Audio::Audio() = default;
+Audio::~Audio() = default;
+
+void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+    if (!output_) return;
+    prepareClips();
+    updateListener();
+    for (auto* s : playing_) output_->play(*s, s->object().position());
+}
+
+void Audio::setScene(Scene* scene) {
+    scene_ = scene;
+    if (!output_) return;
+    prepareClips();
+    updateListener();
+}
+
+void Audio::prepareClips() {
+    if (!scene_) return;
+    for (auto& object : scene_->objects())
+        for (auto& c : object->components())
+            if (auto* source = dynamic_cast<AudioSource*>(c.get())) output_->prepare(source->clip);
+}
+
 void Audio::play(AudioSource& source) {
     // Playing again restarts the sound, as on a device.
     source.remaining_ = source.length;
     if (!source.playing_) playing_.push_back(&source);
     source.playing_ = true;
     played_.push_back(source.object().name());
+    if (output_) output_->play(source, source.object().position());
 }
 
 void Audio::stop(AudioSource& source) {
     source.playing_ = false;
     playing_.erase(std::remove(playing_.begin(), playing_.end(), &source), playing_.end());
+    if (output_) output_->stop(source);
 }
 
 void Audio::advance(double dt) {
@@ -35,13 +65,32 @@ void Audio::advance(double dt) {
         if (s->remaining_ <= 0.0 && !s->loop) s->playing_ = false;
     }
     std::erase_if(playing_, [](AudioSource* s) { return !s->playing_; });
+    if (!output_) return;
+    // A sound that has played its length is left to ring out its clip where it last was.
+    for (auto* s : playing_) output_->moveSource(*s, s->object().position());
+    updateListener();
 }
 
-std::vector<std::string> Audio::takePlayed() { return std::exchange(played_, {}); }
+void Audio::updateListener() {
+    if (!scene_) return;
+    for (SceneObject* root : scene_->roots())
+        if (Camera* camera = root->getInChildren<Camera>()) {
+            SceneObject& eye = camera->object();
+            Quat turn = eye.rotation();
+            output_->setListener(eye.position(), turn * kForward, turn * kUp);
+            return;
+        }
+}
+
+std::vector<std::string> Audio::takePlayed() {
+    return std::exchange(played_, {});
+}
 
 void Audio::clear() {
     for (auto* s : playing_) s->playing_ = false;
     playing_.clear();
+    if (output_) output_->stopAll();
+    scene_ = nullptr;
 }
 
 }  // namespace eh

@@ -1,25 +1,47 @@
-// Keeps track of the sounds playing in the loaded scene and of the ones started, for tests and scenarios.
+// Keeps track of the sounds playing in the loaded scene and of the ones started, for tests and scenarios,
+// and plays them on the sound output when there is one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eh {
 
+class AudioOutput;
 class AudioSource;
+class Scene;
 
 class Audio {
-public:
+  public:
+    Audio();
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // Where the sounds are heard. Without one (headless runs, tests) everything else works the same, in
+    // silence. Sounds already playing start on the new output.
+    void setOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput* output() const { return output_.get(); }
+    // The scene whose first active camera hears the sounds; the output makes its clips ready.
+    void setScene(Scene* scene);
+
     void play(AudioSource& source);
     void stop(AudioSource& source);
-    // Ends the sounds that have played their length.
+    // Ends the sounds that have played their length; the output's sounds follow their objects and the
+    // listener follows the camera.
     void advance(double dt);
     // The names of the objects whose sounds started since the last call, in order.
     std::vector<std::string> takePlayed();
     // The scene ends: its sounds stop with it.
     void clear();
 
-private:
+  private:
+    void updateListener();
+    void prepareClips();
+
+    std::unique_ptr<AudioOutput> output_;
+    Scene* scene_ = nullptr;
     std::vector<AudioSource*> playing_;
     std::vector<std::string> played_;
 };

@@ -1,4 +1,5 @@
-// A sound that scripts play and stop. Its clip is made by the synthesiser; `length` is how long one play lasts.
+// A sound that scripts play and stop. Its clip is made by the synthesiser; `length` is how long one play
+// lasts.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 namespace eh {
 
 class AudioSource : public Component {
-public:
+  public:
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
@@ -18,7 +19,7 @@ public:
     bool loop = false;
     float volume = 1.0f;
 
-private:
+  private:
     friend class Audio;
     bool playing_ = false;
     double remaining_ = 0.0;

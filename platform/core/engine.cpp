@@ -52,6 +52,7 @@ void Engine::load(std::string_view name) {
     scene_ = std::move(next);
     scene_->attachEngine(this);
     scene_->setListener(this);
+    audio_.setScene(scene_.get());
     physics_.load(*scene_);
     if (const auto& walk_mesh = scene_->walkMesh()) {
         std::string problem;

@@ -15,6 +15,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/scene_view.h"
+#include "platform/render/world_text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
@@ -275,6 +277,9 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         list.AddRect(area.min, area.max, edge, rounding, 0, thickness);
     };
 
+    // A scene with a camera has its world labels drawn in 3D; one without (the splash) keeps them at their
+    // anchors.
+    bool world_text = hasCamera(engine.scene());
     std::size_t next_button = 0;
     for (auto& object : engine.scene().objects()) {
         if (next_button < l.buttons.size() &&
@@ -289,7 +294,7 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         }
         auto* label = object->get<TextLabel>();
         if (!label || l.captions.contains(label) || !shownOnScreen(*object)) continue;
-        // Labels outside a canvas belong in the world; until the 3D view exists they sit at their anchor.
+        if (world_text && inWorld(*object)) continue;
         centredText(list, font_, label->size * l.unit, anchorPoint(label->anchor, l.width, l.height),
                     sceneColour(label->colour), label->text());
     }

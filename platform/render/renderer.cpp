@@ -1,0 +1,352 @@
+#include "platform/render/renderer.h"
+
+// libepoxy's GL header first: it must come before anything else that declares GL.
+#include <epoxy/gl.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/render/meshes.h"
+#include "platform/render/model.h"
+#include "platform/render/scene_view.h"
+#include "platform/render/shaders.h"
+#include "platform/render/world_text.h"
+#include "platform/ui/text_label.h"
+
+namespace eh {
+
+namespace {
+
+// How fast the dark swallows what is far away, per unit of distance.
+constexpr float kFogDensity = 0.07f;
+
+// One model as the vertex shader reads it, four vec4 attributes.
+struct Instance {
+    float place[4];     // world position, material
+    float rotation[4];  // quaternion x y z w
+    float scale[4];     // world scale, a per-object seed for the patterns
+    float colour[4];
+};
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLsizei count = 0;
+};
+
+struct Uniforms {
+    GLint view_projection = -1;
+    GLint capsule = -1;
+    GLint eye = -1;
+    GLint ambient = -1;
+    GLint light_count = -1;
+    GLint light_place = -1;
+    GLint light_colour = -1;
+    GLint fog = -1;
+    GLint atlas = -1;
+
+    static Uniforms of(GLuint program) {
+        auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+        return {at("uViewProjection"), at("uCapsule"),     at("uEye"),        at("uAmbient"), at("uLightCount"),
+                at("uLightPlace"),     at("uLightColour"), at("uFog"),        at("uAtlas")};
+    }
+};
+
+float part(const std::vector<float>& v, std::size_t i, float fallback) {
+    return i < v.size() ? std::clamp(v[i], 0.0f, 1.0f) : fallback;
+}
+
+void* offset(std::size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
+
+}  // namespace
+
+struct Renderer::Gl {
+    GLuint model_program = 0;
+    GLuint text_program = 0;
+    Uniforms model_uniforms, text_uniforms;
+    std::array<GpuMesh, kShapeCount> meshes{};
+    GLuint instances = 0;
+    GLuint text_vao = 0;
+    GLuint text_vertices = 0;
+    GLuint atlas = 0;
+    const void* atlas_pixels = nullptr;
+
+    // Reused every frame so that drawing allocates nothing once it has warmed up.
+    std::array<std::vector<Instance>, kShapeCount> opaque, glass;
+    std::vector<Instance> all;
+    std::vector<TextVertex> text;
+    Stats stats;
+
+    ~Gl() {
+        for (auto& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+        }
+        glDeleteBuffers(1, &instances);
+        glDeleteVertexArrays(1, &text_vao);
+        glDeleteBuffers(1, &text_vertices);
+        glDeleteTextures(1, &atlas);
+        glDeleteProgram(model_program);
+        glDeleteProgram(text_program);
+    }
+
+    void build();
+    // The font of the current ImGui context, its atlas uploaded; nullptr without one.
+    const ImFont* font();
+    void setLighting(const Uniforms& u, const View& view, const Scene& scene,
+                     const std::vector<PointLight>& lights) const;
+    void drawModels(const View& view, const Uniforms& u);
+    void drawText(const Scene& scene, const Uniforms& u);
+};
+
+void Renderer::Gl::build() {
+    model_program = linkProgram({shaders::kModelVertex}, {shaders::kCommon, shaders::kModelFragment});
+    text_program = linkProgram({shaders::kTextVertex}, {shaders::kCommon, shaders::kTextFragment});
+    model_uniforms = Uniforms::of(model_program);
+    text_uniforms = Uniforms::of(text_program);
+    glGenBuffers(1, &instances);
+    for (int s = 0; s < kShapeCount; ++s) {
+        Mesh mesh = unitMesh(static_cast<Shape>(s));
+        GpuMesh& m = meshes[s];
+        m.count = static_cast<GLsizei>(mesh.indices.size());
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &m.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        // The per-model attributes; where they start is set at each draw.
+        for (GLuint a = 2; a < 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glGenVertexArrays(1, &text_vao);
+    glBindVertexArray(text_vao);
+    glGenBuffers(1, &text_vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, text_vertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, normal)));
+    glBindVertexArray(0);
+}
+
+const ImFont* Renderer::Gl::font() {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
+    if (fonts.Fonts.empty()) return nullptr;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    fonts.GetTexDataAsAlpha8(&pixels, &w, &h);
+    if (!pixels || w <= 0 || h <= 0) return nullptr;
+    if (pixels != atlas_pixels) {
+        // A copy of the atlas of our own, with mipmaps so distant text does not sparkle.
+        if (!atlas) glGenTextures(1, &atlas);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlas_pixels = pixels;
+    }
+    return fonts.Fonts[0];
+}
+
+void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene& scene,
+                               const std::vector<PointLight>& lights) const {
+    glm::mat4 view_projection = view.projection * view.view;
+    glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, &view_projection[0][0]);
+    glUniform3f(u.eye, view.eye.x, view.eye.y, view.eye.z);
+    glUniform1f(u.ambient, std::max(scene.ambientLight(), 0.0f));
+    glUniform1f(u.fog, kFogDensity);
+    std::array<float, 4 * kMaxLights> place{};
+    std::array<float, 3 * kMaxLights> colour{};
+    for (std::size_t i = 0; i < lights.size() && i < kMaxLights; ++i) {
+        const PointLight& l = lights[i];
+        std::copy_n(&l.position.x, 3, &place[4 * i]);
+        place[4 * i + 3] = l.range;
+        std::copy_n(&l.colour.x, 3, &colour[3 * i]);
+    }
+    glUniform1i(u.light_count, static_cast<GLint>(std::min(lights.size(), kMaxLights)));
+    glUniform4fv(u.light_place, kMaxLights, place.data());
+    glUniform3fv(u.light_colour, kMaxLights, colour.data());
+}
+
+void Renderer::Gl::drawModels(const View& view, const Uniforms& u) {
+    // Glass is blended, so it goes last and from the back to the front.
+    for (auto& list : glass)
+        std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
+            auto d = [&](const Instance& i) { return glm::distance(Vec3{i.place[0], i.place[1], i.place[2]}, view.eye); };
+            return d(a) > d(b);
+        });
+    all.clear();
+    std::array<std::size_t, kShapeCount> opaque_first{}, glass_first{};
+    for (int s = 0; s < kShapeCount; ++s) {
+        opaque_first[s] = all.size();
+        all.insert(all.end(), opaque[s].begin(), opaque[s].end());
+    }
+    for (int s = 0; s < kShapeCount; ++s) {
+        glass_first[s] = all.size();
+        all.insert(all.end(), glass[s].begin(), glass[s].end());
+    }
+    if (all.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    // A fresh store each frame, so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
+
+    auto batch = [&](int s, std::size_t first, std::size_t count) {
+        if (count == 0) return;
+        GpuMesh& m = meshes[s];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        for (GLuint a = 0; a < 4; ++a)
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  offset(first * sizeof(Instance) + a * 4 * sizeof(float)));
+        glUniform1i(u.capsule, static_cast<Shape>(s) == Shape::kCapsule ? 1 : 0);
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+        ++stats.draw_calls;
+    };
+    for (int s = 0; s < kShapeCount; ++s) batch(s, opaque_first[s], opaque[s].size());
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (int s = 0; s < kShapeCount; ++s) batch(s, glass_first[s], glass[s].size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Gl::drawText(const Scene& scene, const Uniforms& u) {
+    text.clear();
+    const ImFont* f = nullptr;
+    bool looked = false;
+    for (auto& object : scene.objects()) {
+        auto* label = object->get<TextLabel>();
+        if (!label || label->text().empty() || !object->activeInHierarchy() || !inWorld(*object)) continue;
+        if (!looked) {
+            f = font();
+            looked = true;
+        }
+        if (!f) return;
+        layoutWorldText(*label, *f, text);
+        ++stats.labels;
+    }
+    if (text.empty()) return;
+    glBindVertexArray(text_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, text_vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text.size() * sizeof(TextVertex)), text.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glUniform1i(u.atlas, 0);
+    // Letters lie on the paper they are written on: pulled towards the eye a little, readable from both sides.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text.size()));
+    ++stats.draw_calls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+Renderer::Renderer() : gl_(std::make_unique<Gl>()) {
+    gl_->build();
+}
+
+Renderer::~Renderer() = default;
+
+const Renderer::Stats& Renderer::stats() const {
+    return gl_->stats;
+}
+
+void Renderer::draw(const Scene& scene, int width, int height, double time) {
+    Gl& g = *gl_;
+    g.stats = {};
+    if (width <= 0 || height <= 0) return;
+    auto view = cameraView(scene, static_cast<float>(width) / static_cast<float>(height));
+    if (!view) return;
+    g.stats.camera = true;
+
+    for (auto& list : g.opaque) list.clear();
+    for (auto& list : g.glass) list.clear();
+    const auto& objects = scene.objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const SceneObject& o = *objects[i];
+        auto* model = o.get<Model>();
+        if (!model || !o.activeInHierarchy()) continue;
+        Vec3 p = o.position();
+        Quat q = o.rotation();
+        Vec3 s = o.scale();
+        Material material = materialNamed(model->material);
+        // Golden-ratio steps spread the seeds evenly whatever the number of objects.
+        float seed = std::fmod(static_cast<float>(i) * 0.6180339f, 1.0f);
+        Instance in{{p.x, p.y, p.z, static_cast<float>(material)},
+                    {q.x, q.y, q.z, q.w},
+                    {s.x, s.y, s.z, seed},
+                    {part(model->colour, 0, 0.8f), part(model->colour, 1, 0.8f), part(model->colour, 2, 0.8f), 1.0f}};
+        auto shape = static_cast<std::size_t>(shapeNamed(model->shape));
+        (material == Material::kGlass ? g.glass : g.opaque)[shape].push_back(in);
+        ++g.stats.models;
+    }
+    std::vector<PointLight> lights = nearestLights(scene, view->eye, time);
+    g.stats.lights = static_cast<int>(lights.size());
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The meshes wind outwards by the right-hand rule; the left-handed view shows those faces clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    glUseProgram(g.model_program);
+    g.setLighting(g.model_uniforms, *view, scene, lights);
+    g.drawModels(*view, g.model_uniforms);
+
+    glUseProgram(g.text_program);
+    g.setLighting(g.text_uniforms, *view, scene, lights);
+    g.drawText(scene, g.text_uniforms);
+
+    // Leave the state as a 2D pass expects it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+}  // namespace eh

@@ -1,0 +1,39 @@
+// Draws a scene's models, lamps and world text through its first active camera, with OpenGL 3.3 core.
+// Part of the window library; a headless build never links it.
+#pragma once
+
+#include <memory>
+
+namespace eh {
+
+class Scene;
+
+class Renderer {
+  public:
+    // Needs the window's OpenGL context current: compiles the shaders and builds the unit meshes.
+    // Throws ShaderError when the driver rejects a shader.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws over the bound framebuffer's rectangle (0, 0, width, height) without clearing it. A scene
+    // without an active camera draws nothing. `time` in game seconds drives the lamps' flicker.
+    void draw(const Scene& scene, int width, int height, double time = 0.0);
+
+    // What the last draw did.
+    struct Stats {
+        bool camera = false;
+        int draw_calls = 0;
+        int models = 0;
+        int lights = 0;
+        int labels = 0;
+    };
+    const Stats& stats() const;
+
+  private:
+    struct Gl;
+    std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace eh

@@ -1,0 +1,344 @@
+#include "platform/render/shaders.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+namespace eh {
+
+namespace shaders {
+
+const char* const kCommon = R"(
+const int kMaxLights = 8;
+uniform vec3 uEye;
+uniform float uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPlace[kMaxLights];
+uniform vec3 uLightColour[kMaxLights];
+uniform float uFog;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+// Smooth all the way to nothing at the lamp's range, and brighter close in.
+float falloff(float d, float range) {
+    float x = clamp(d / range, 0.0, 1.0);
+    float w = 1.0 - x * x;
+    return w * w / (1.0 + 8.0 * x * x);
+}
+
+// `through` lets light from behind pass a thin surface, so a bulb glows from the lamp inside it.
+vec3 lit(vec3 p, vec3 n, vec3 albedo, float specular, float shininess, float through) {
+    vec3 v = normalize(uEye - p);
+    // The dim fill that keeps shapes readable away from the lamps; a little more from above.
+    vec3 colour = albedo * uAmbient * (0.22 + 0.06 * n.y);
+    for (int i = 0; i < kMaxLights; ++i) {
+        if (i >= uLightCount) break;
+        vec3 l = uLightPlace[i].xyz - p;
+        float d = length(l);
+        float a = falloff(d, uLightPlace[i].w);
+        if (a <= 0.0) continue;
+        l /= max(d, 1e-4);
+        float ndl = dot(n, l);
+        float diffuse = ndl >= 0.0 ? ndl : -ndl * 2.5 * through;
+        float s = ndl > 0.0 ? specular * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl : 0.0;
+        colour += uLightColour[i] * a * (albedo * diffuse + vec3(s));
+    }
+    return colour;
+}
+
+// Fog towards black, a soft shoulder so bright spots do not clip flat, then back to display colour.
+vec3 finish(vec3 colour, vec3 p) {
+    colour *= exp(-uFog * distance(p, uEye));
+    colour = colour / (1.0 + 0.25 * colour);
+    return pow(colour, vec3(1.0 / 2.2));
+}
+
+float hash3(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float noise3(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash3(i), hash3(i + vec3(1.0, 0.0, 0.0)), f.x),
+                   mix(hash3(i + vec3(0.0, 1.0, 0.0)), hash3(i + vec3(1.0, 1.0, 0.0)), f.x), f.y),
+               mix(mix(hash3(i + vec3(0.0, 0.0, 1.0)), hash3(i + vec3(1.0, 0.0, 1.0)), f.x),
+                   mix(hash3(i + vec3(0.0, 1.0, 1.0)), hash3(i + vec3(1.0, 1.0, 1.0)), f.x), f.y), f.z);
+}
+
+float fbm(vec3 p) { return 0.5 * noise3(p) + 0.3 * noise3(p * 2.03 + 1.7) + 0.2 * noise3(p * 4.01 + 3.1); }
+
+// 1 on a line of half width `w` around every whole number of x, 0 elsewhere, softened over a pixel.
+float lines(float x, float w) {
+    float d = abs(fract(x + 0.5) - 0.5);
+    float px = fwidth(x);
+    return 1.0 - smoothstep(w, w + px * 1.5, d);
+}
+)";
+
+const char* const kModelVertex = R"(
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iPlace;
+layout(location = 3) in vec4 iRotation;
+layout(location = 4) in vec4 iScale;
+layout(location = 5) in vec4 iColour;
+
+uniform mat4 uViewProjection;
+uniform int uCapsule;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec3 vSize;
+out vec4 vColour;
+out float vSeed;
+flat out int vMaterial;
+
+vec3 rotate(vec4 q, vec3 v) {
+    vec3 t = 2.0 * cross(q.xyz, v);
+    return v + q.w * t + cross(q.xyz, t);
+}
+
+void main() {
+    vec3 size = iScale.xyz;
+    vec3 local = aPosition.xyz * size;
+    if (uCapsule == 1) {
+        // Ends as round as the capsule is wide; the rest of its height is the straight middle.
+        float d = min(0.5 * (abs(size.x) + abs(size.z)), abs(size.y));
+        local.y = aPosition.y * d + aPosition.w * 0.5 * (abs(size.y) - d);
+        size.y = d;
+    }
+    // A scaled normal needs the inverse scale.
+    vec3 n = normalize(aNormal / (size + vec3(1e-6)));
+    vec3 world = iPlace.xyz + rotate(iRotation, local);
+    vWorld = world;
+    vNormal = rotate(iRotation, n);
+    vLocal = local;
+    vLocalNormal = n;
+    vSize = abs(size);
+    vColour = iColour;
+    vSeed = iScale.w;
+    vMaterial = int(iPlace.w + 0.5);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kModelFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec3 vSize;
+in vec4 vColour;
+in float vSeed;
+flat in int vMaterial;
+
+layout(location = 0) out vec4 fragColour;
+
+// The two coordinates along a face, chosen by the axis its normal is closest to; on walls the second is up.
+vec2 across(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return p.xz;
+    if (a.x >= a.z) return p.zy;
+    return p.xy;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 albedo = toLinear(vColour.rgb);
+    vec3 w = vWorld;
+    float specular = 0.04;
+    float shininess = 16.0;
+    float through = 0.0;
+
+    // The house shell takes its patterns from the world, so neighbouring pieces line up; furniture and
+    // doors from their own frame, so the pattern moves with them.
+    if (vMaterial == 0) {
+        albedo *= (0.84 + 0.16 * fbm(w * 2.5)) * (0.96 + 0.04 * noise3(w * 40.0));
+    } else if (vMaterial == 1) {
+        vec2 f = across(w, n);
+        float band = step(0.5, fract(f.x * 5.0));
+        float edge = lines(f.x * 5.0, 0.025);
+        vec2 cell = fract(vec2(f.x * 5.0, f.y * 4.0 + 0.5 * band)) - 0.5;
+        float motif = (1.0 - band) * (1.0 - smoothstep(0.1, 0.13, abs(cell.x) * 1.6 + abs(cell.y)));
+        albedo *= mix(1.0, 0.82, band) * mix(1.0, 0.6, edge);
+        albedo = mix(albedo, albedo * vec3(1.35, 1.2, 0.75), motif);
+        albedo *= 0.8 + 0.2 * fbm(w * 1.3 + 5.0);
+    } else if (vMaterial == 2) {
+        vec3 an = abs(vLocalNormal);
+        vec2 uv = vLocal.xy;
+        vec2 sz = vSize.xy;
+        if (an.y >= an.x && an.y >= an.z) {
+            uv = vLocal.xz;
+            sz = vSize.xz;
+        } else if (an.x >= an.z) {
+            uv = vLocal.zy;
+            sz = vSize.zy;
+        }
+        // The grain runs along the longer side; wide faces are made of boards.
+        if (sz.y > sz.x) {
+            uv = uv.yx;
+            sz = sz.yx;
+        }
+        float across_boards = uv.y / 0.14 + vSeed * 7.0;
+        float board = floor(across_boards + 0.5);
+        float g = noise3(vec3(uv.x * 0.7, uv.y * 12.0, board * 3.7 + vSeed * 11.0));
+        float grain = 0.5 + 0.5 * sin(uv.y * 95.0 + g * 8.0 + board * 2.3);
+        float fade = clamp(1.5 - fwidth(uv.y * 95.0), 0.0, 1.0);
+        albedo *= mix(1.0, mix(0.75, 1.05, grain), fade) * (0.88 + 0.24 * hash3(vec3(board, vSeed, 3.0)));
+        if (sz.y > 0.3) {
+            float joint = lines((uv.x + hash3(vec3(board, 1.0, vSeed)) * 1.7) / 1.7, 0.004);
+            albedo *= 1.0 - 0.55 * max(lines(across_boards, 0.03), joint);
+        }
+        specular = 0.12;
+        shininess = 24.0;
+    } else if (vMaterial == 3) {
+        vec2 t = across(w, n) / 0.3;
+        float grout = max(lines(t.x, 0.035), lines(t.y, 0.035));
+        float tone = 0.88 + 0.2 * hash3(vec3(floor(t), 1.0));
+        albedo *= mix(tone, 0.45, grout);
+        specular = mix(0.5, 0.02, grout);
+        shininess = 60.0;
+    } else if (vMaterial == 4) {
+        albedo *= 0.7 * (0.85 + 0.15 * noise3(vLocal * vec3(3.0, 80.0, 3.0) + vSeed * 9.0));
+        specular = 0.9;
+        shininess = 40.0;
+    } else if (vMaterial == 5) {
+        vec2 c = across(vLocal, vLocalNormal) * 220.0;
+        float fade = clamp(1.5 - max(fwidth(c.x), fwidth(c.y)), 0.0, 1.0);
+        float weave = 0.5 + 0.5 * sin(c.x * 6.2832) * sin(c.y * 6.2832);
+        albedo *= (0.82 + 0.18 * fbm(vLocal * 5.0 + vSeed * 9.0)) * mix(1.0, 0.86 + 0.22 * weave, fade);
+        specular = 0.01;
+        shininess = 4.0;
+    } else if (vMaterial == 6) {
+        albedo *= 1.0 + 0.04 * noise3(vLocal * 60.0);
+        specular = 0.03;
+    } else if (vMaterial == 7) {
+        float speck = step(0.95, hash3(floor(w * 60.0)));
+        albedo *= (0.72 + 0.28 * fbm(w * 1.6)) * (0.95 + 0.05 * noise3(w * 30.0)) * (1.0 - 0.3 * speck);
+        specular = 0.02;
+    } else if (vMaterial == 8) {
+        albedo *= 0.6;
+        specular = 1.5;
+        shininess = 90.0;
+        through = 1.0;
+    }
+
+    vec3 colour = lit(w, n, albedo, specular, shininess, through);
+    // Glass lets the room show through, unless it is lit up.
+    float alpha = vMaterial == 8 ? clamp(0.45 + dot(colour, vec3(0.3, 0.5, 0.2)), 0.45, 1.0) : 1.0;
+    fragColour = vec4(finish(colour, w), alpha);
+}
+)";
+
+const char* const kTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec3 aNormal;
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vNormal;
+
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColour = aColour;
+    vNormal = aNormal;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(
+uniform sampler2D uAtlas;
+
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vNormal;
+
+layout(location = 0) out vec4 fragColour;
+
+void main() {
+    float coverage = texture(uAtlas, vUv).r * vColour.a;
+    if (coverage < 0.02) discard;
+    vec3 albedo = toLinear(vColour.rgb);
+    // Lit like the surface it is written on, but never quite lost in the dark.
+    vec3 colour = max(lit(vWorld, normalize(vNormal), albedo, 0.0, 1.0, 0.0), albedo * 0.3);
+    fragColour = vec4(finish(colour, vWorld), coverage);
+}
+)";
+
+}  // namespace shaders
+
+namespace {
+
+std::string header() {
+    // The one line that differs between desktop GL and GLES 3.
+    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
+GLuint compile(GLenum stage, std::initializer_list<std::string_view> parts) {
+    std::string source = header();
+    for (auto p : parts) source += p;
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        glDeleteShader(shader);
+        throw ShaderError(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          " shader does not compile: " + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned linkProgram(std::initializer_list<std::string_view> vertex,
+                     std::initializer_list<std::string_view> fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, fragment);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        glDeleteProgram(program);
+        throw ShaderError("shaders do not link: " + log);
+    }
+    return program;
+}
+
+}  // namespace eh
