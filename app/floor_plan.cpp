@@ -16,6 +16,9 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "enemy/seen_hiding.h"
+#include "interaction/hiding_places.h"
+#include "interaction/spawn_rows.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -112,57 +115,34 @@ bool onBody(const eh::Collider& collider) {
 const std::vector<SpawnRow>& spawnRows() {
     static const std::vector<SpawnRow> rows = [] {
         std::vector<SpawnRow> r;
-        // Row 6 of the pickaxe is stored with z 126.57, outside the house; the house gives it a pallet in the
-        // cellar at z 1025.2.
-        const Vec3 kirka[] = {{438.555f, 318.306f, 1023.1f}, {441.397f, 316.292f, 1020.1f},
-                              {438.571f, 316.147f, 1020.95f}, {440.3f, 315.582f, 1026.95f},
-                              {438.728f, 315.582f, 1025.05f}, {443.524f, 315.582f, 1025.2f},
-                              {440.466f, 318.333f, 1018.96f}, {440.152f, 319.158f, 1011.92f},
-                              {435.379f, 319.181f, 1012.14f}, {432.923f, 319.182f, 1019.92f}};
-        const Vec3 salakood[] = {{435.5f, 318.33f, 1013.4f},  {436.35f, 318.33f, 1013.2f}, {440.39f, 318.33f, 1013.2f},
-                                 {446.92f, 318.33f, 1016.4f}, {443.66f, 318.33f, 1018.6f}, {435.5f, 318.33f, 1013.4f},
-                                 {446.8f, 318.29f, 1025.1f},  {447.87f, 318.29f, 1022.3f}, {432.61f, 315.49f, 1022.5f},
-                                 {437.6f, 315.49f, 1025.1f}};
-        const Vec3 voti1[] = {{435.735f, 318.271f, 1015.87f}, {433.007f, 319.161f, 1021.47f},
-                              {434.901f, 318.28f, 1021.47f},  {432.212f, 318.282f, 1021.446f},
-                              {440.402f, 318.28f, 1015.83f},  {440.477f, 318.28f, 1012.08f},
-                              {435.511f, 318.285f, 1012.08f}, {436.902f, 319.133f, 1012.08f},
-                              {432.202f, 319.113f, 1009.71f}, {435.382f, 318.286f, 1009.042f},
-                              {436.345f, 318.271f, 1008.354f}, {434.389f, 318.271f, 1018.76f},
-                              {430.492f, 318.271f, 1019.49f}, {427.024f, 318.271f, 1019.78f},
-                              {435.349f, 319.162f, 1012.09f}, {440.091f, 319.15f, 1012.09f},
-                              {440.139f, 319.157f, 1009.7f}};
         auto add = [&](const char* item, const auto& table) {
             int row = 0;
             for (Vec3 p : table) r.push_back({item, ++row, p});
         };
-        add("kirka", kirka);
-        add("salakood", salakood);
-        add("voti1", voti1);
+        add("kirka", kKirkaRows);
+        add("salakood", kSalakoodRows);
+        add("voti1", kVoti1Rows);
         return r;
     }();
     return rows;
 }
 
 const std::vector<HidingPlace>& hidingPlaces() {
-    // The box and the cabinet leave the player's yaw as the hold set it (-90 and -85): facing -x.
-    static const std::vector<HidingPlace> places = {
-        {"laud1", {436.87f, 318.177f, 1011.997f}, {437.108f, 319.137f, 1013.608f}, 0.0f},
-        {"laud2", {432.197f, 318.177f, 1009.697f}, {432.196f, 319.138f, 1011.076f}, 0.0f},
-        {"laud3", {444.124f, 318.177f, 1020.043f}, {443.159f, 319.138f, 1020.154f}, -90.0f},
-        {"laud4", {441.312f, 315.358f, 1020.141f}, {441.4f, 316.172f, 1021.3f}, 0.0f},
-        {"kast", {446.0f, 318.96f, 1023.87f}, {444.685f, 319.151f, 1023.75f}, -90.0f},
-        {"peitukappi", {435.488f, 318.36f, 1012.06f}, {434.298f, 319.151f, 1011.9f}, -90.0f},
-    };
+    static const std::vector<HidingPlace> places = [] {
+        std::vector<HidingPlace> r;
+        // The box and the cabinet leave the player's yaw as the hold set it.
+        for (const ::HidingPlace& p : kHidingPlaces) r.push_back({p.volume, p.held, p.exit, p.exitYaw.value_or(p.heldYaw)});
+        return r;
+    }();
     return places;
 }
 
 const std::vector<Placement>& doctorPlacements() {
     static const std::vector<Placement> placements = {
-        {"laud1", {437.2f, 318.22f, 1014.665f}},
-        {"laud2", {432.705f, 318.265f, 1012.781f}},
-        {"laud3", {442.0f, 318.265f, 1019.613f}},
-        {"laud4", {441.267f, 315.43f, 1022.4f}},
+        {"laud1", kWaitingSpots[0]},
+        {"laud2", kWaitingSpots[1]},
+        {"laud3", kWaitingSpots[2]},
+        {"laud4", kWaitingSpots[3]},
     };
     return placements;
 }

@@ -1,4 +1,5 @@
 // escape-house: the game, headless runs, scenarios and the scene check.
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -35,9 +36,16 @@ int reportSceneCheck() {
 }
 
 int drawHousePlan(const Options& o) {
-    std::unique_ptr<eh::Scene> house = eh::SceneLoader(gameRegistry(), defaultScenesFolder()).load("mainscene");
+    // Loaded as for play, so that the plan shows the walk mesh the doctor really walks.
+    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
+    game.engine().load("mainscene");
+    eh::WalkMeshInput mesh = game.engine().navigation().walkMeshTriangles();
+    std::vector<std::array<eh::Vec3, 3>> triangles;
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3)
+        triangles.push_back({mesh.vertices[mesh.triangles[i]], mesh.vertices[mesh.triangles[i + 1]],
+                             mesh.vertices[mesh.triangles[i + 2]]});
     std::string problem;
-    if (plan::drawFloorPlan(*house, o.level, o.floor_plan, &problem)) return 0;
+    if (plan::drawFloorPlan(game.engine().scene(), o.level, o.floor_plan, &problem, &triangles)) return 0;
     std::cerr << "escape-house: no floor plan: " << problem << '\n';
     return 2;
 }

@@ -12,11 +12,18 @@
 namespace eh {
 namespace {
 
-// Static geometry never meets static geometry: that keeps walls and floors out of each other's pairs.
-constexpr int kStaticGroup = 1 << 6;
-constexpr int kBodyGroup = 1 << 7;
-constexpr int kQueryGroup = 1 << 8;
-constexpr int kStaticMask = kBodyGroup | kQueryGroup;
+// Static geometry never meets static geometry, and solid static geometry never meets what scripts move
+// (kinematic bodies and the extra colliders of bodies): neither side reacts, and a moving trigger volume
+// sweeping through walls and floors would cost the most of every step. Script-moved colliders still meet
+// trigger volumes, one another and dynamic bodies.
+constexpr int kSolidGroup = 1 << 6;
+constexpr int kVolumeGroup = 1 << 7;
+constexpr int kMovedGroup = 1 << 8;
+constexpr int kBodyGroup = 1 << 9;
+constexpr int kQueryGroup = 1 << 10;
+constexpr int kSolidMask = kBodyGroup | kQueryGroup;
+constexpr int kVolumeMask = kBodyGroup | kMovedGroup | kQueryGroup;
+constexpr int kMovedMask = kBodyGroup | kMovedGroup | kVolumeGroup | kQueryGroup;
 constexpr int kBodyMask = -1;
 // Solid colliders closer than this touch.
 constexpr float kTouching = 0.01f;
@@ -53,6 +60,19 @@ struct PhysicsWorld::Impl {
     };
     using Pair = std::pair<int, int>;
 
+    // Colliders of one body never meet one another: the doctor's volumes sit inside his capsule.
+    struct SameBodyFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+                !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+                return false;
+            auto* ea = static_cast<const Entry*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+            auto* eb = static_cast<const Entry*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+            return !ea || !eb || !ea->body || ea->body != eb->body;
+        }
+    };
+
+    SameBodyFilter same_body_filter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -68,6 +88,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.setGravity({0.0f, -9.81f, 0.0f});
+        world.getPairCache()->setOverlapFilterCallback(&same_body_filter);
         // Static geometry that scripts move (door leaves) gets its box updated by hand.
         world.setForceUpdateAllAabbs(false);
     }
@@ -177,24 +198,47 @@ struct PhysicsWorld::Impl {
         if (e.in_world) return;
         btTransform t = colliderTransform(*e.collider);
         e.object->setWorldTransform(t);
-        if (e.primary) {
-            e.rigid()->setInterpolationWorldTransform(t);
-            world.addRigidBody(e.rigid(), kBodyGroup, kBodyMask);
-            e.rigid()->setGravity(world.getGravity());
-        } else {
-            world.addCollisionObject(e.object.get(), e.body ? kBodyGroup : kStaticGroup,
-                                     e.body ? kBodyMask : kStaticMask);
-        }
+        if (e.primary) e.rigid()->setInterpolationWorldTransform(t);
+        enter(e);
         e.in_world = true;
         e.synced = e.collider->object().worldVersion();
     }
 
-    void remove(Entry& e) {
-        if (!e.in_world) return;
+    static std::pair<int, int> filterOf(const Entry& e) {
+        if (e.dynamic()) return {kBodyGroup, kBodyMask};
+        if (e.body) return {kMovedGroup, kMovedMask};
+        if (e.collider->trigger) return {kVolumeGroup, kVolumeMask};
+        return {kSolidGroup, kSolidMask};
+    }
+
+    // Puts the collision object into Bullet's world with the filter its kind calls for.
+    void enter(Entry& e) {
+        auto [group, mask] = filterOf(e);
+        if (e.primary) {
+            world.addRigidBody(e.rigid(), group, mask);
+            e.rigid()->setGravity(world.getGravity());
+        } else {
+            world.addCollisionObject(e.object.get(), group, mask);
+        }
+    }
+
+    void leave(Entry& e) {
         if (e.primary)
             world.removeRigidBody(e.rigid());
         else
             world.removeCollisionObject(e.object.get());
+    }
+
+    // After a switch of kind: the pairs it takes part in change, the reports it is in keep going.
+    void refilter(Entry& e) {
+        if (!e.in_world) return;
+        leave(e);
+        enter(e);
+    }
+
+    void remove(Entry& e) {
+        if (!e.in_world) return;
+        leave(e);
         e.in_world = false;
         auto involves = [&](const Pair& p) { return p.first == e.index || p.second == e.index; };
         std::erase_if(trigger_pairs, involves);
@@ -389,7 +433,13 @@ std::vector<Collider*> PhysicsWorld::overlapCapsule(Vec3 center, float radius, f
 }
 
 void PhysicsWorld::triggerChanged(Collider& collider) {
-    if (auto it = impl_->by_collider.find(&collider); it != impl_->by_collider.end()) impl_->applyTrigger(*it->second);
+    auto it = impl_->by_collider.find(&collider);
+    if (it == impl_->by_collider.end()) return;
+    Impl::Entry& e = *it->second;
+    impl_->applyTrigger(e);
+    // A script may set the same value every frame; only a real change moves it between groups.
+    const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    if (proxy && proxy->m_collisionFilterGroup != Impl::filterOf(e).first) impl_->refilter(e);
 }
 
 void PhysicsWorld::kinematicChanged(Rigidbody& body) {
@@ -404,8 +454,7 @@ void PhysicsWorld::kinematicChanged(Rigidbody& body) {
         btTransform t = Impl::colliderTransform(*e.collider);
         e.rigid()->setWorldTransform(t);
         e.rigid()->setInterpolationWorldTransform(t);
-        impl_->world.addRigidBody(e.rigid(), kBodyGroup, kBodyMask);
-        e.rigid()->setGravity(impl_->world.getGravity());
+        impl_->enter(e);
         e.synced = e.collider->object().worldVersion();
     }
 }

@@ -65,6 +65,23 @@ TEST_F(PhysicsTest, ATriggerInsideATriggerIsReported) {
     EXPECT_EQ(heard("v"), (Log{"1:v:enter hull", "1:v:stay hull", "2:v:stay hull", "3:v:stay hull"}));
 }
 
+// Neither side of these pairs reacts, and a large moving volume inside walls would cost most of a step.
+TEST_F(PhysicsTest, ScriptMovedVolumesMeetVolumesButNotWallsNorTheirOwnBody) {
+    start(R"({"objects": {
+        "wall": {"components": {"BoxCollider": {"size": [2, 2, 2]}, "Listener": {"tag": "w"}}},
+        "volume": {"components": {"BoxCollider": {"size": [2, 2, 2], "trigger": true}}},
+        "body": {"position": [10, 0, 0], "components": {
+            "Rigidbody": {"kinematic": true}, "CapsuleCollider": {"radius": 0.3, "height": 1.8}},
+            "children": {"eye": {"components": {
+                "BoxCollider": {"size": [1, 1, 1], "trigger": true}, "Listener": {"tag": "e"}}}}}
+    }})");
+    frames(1);
+    move("body", {0, 0, 0});
+    frames(1);
+    EXPECT_EQ(heard("e"), (Log{"1:e:enter volume", "1:e:stay volume"}));
+    EXPECT_TRUE(heard("w").empty());
+}
+
 TEST_F(PhysicsTest, AHiddenObjectLeavesTheWorldAndEntersAnewWhenShown) {
     start(kVolumeAndBody);
     move("body", {0, 0, 0});
