@@ -12,6 +12,7 @@
 #include "app/game.h"
 #include "app/standing_spot.h"
 #include "app/walker.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/ui/button.h"
@@ -258,9 +259,9 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
             fail("usage: set CLASS.FIELD VALUE  or  set OBJECT.CLASS.FIELD VALUE");
         }
     } else if (verb == "print" || verb == "expect") {
-        std::size_t query_words = w.size() > 1 && w[1] == "store" ? 2 : 1;
+        std::size_t query_words = w.size() > 1 && (w[1] == "store" || w[1] == "saved") ? 2 : 1;
         if (w.size() < 1 + query_words) fail("usage: " + verb + " QUERY");
-        std::string q = query_words == 2 ? "store " + w[2] : w[1];
+        std::string q = query_words == 2 ? w[1] + " " + w[2] : w[1];
         std::string actual = query(q);
         if (verb == "print") {
             if (w.size() != 1 + query_words) fail("usage: print QUERY");
@@ -315,6 +316,11 @@ std::string ScenarioRunner::query(const std::string& q) {
         return names;
     }
     if (q.rfind("store ", 0) == 0) return std::to_string(game_.store().getInt(q.substr(6), 0));
+    if (q.rfind("saved ", 0) == 0) {
+        std::string key = q.substr(6);
+        if (game_.store().pending(key)) return "unsaved";
+        return std::to_string(game_.store().getInt(key, 0));
+    }
 
     std::vector<std::string> parts = split(q, '.');
     if (parts.size() < 2 || parts.size() > 3) fail("unknown query \"" + q + "\"");
@@ -331,6 +337,11 @@ std::string ScenarioRunner::query(const std::string& q) {
         if (what == "active") return o->activeInHierarchy() ? "true" : "false";
         if (what == "position") return vecText(o->position());
         if (what == "yaw") return numberText(eh::yawOf(o->rotation()));
+        if (what == "playing") {
+            auto* sound = o->get<eh::AudioSource>();
+            if (!sound) fail("\"" + parts[0] + "\" has no sound");
+            return sound->isPlaying() ? "true" : "false";
+        }
         if (what == "caption") {
             auto* button = o->get<eh::Button>();
             if (!button) fail("\"" + parts[0] + "\" is not a button");

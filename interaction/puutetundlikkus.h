@@ -77,6 +77,12 @@ public:
     bool arstikappkinni = true;
     int fridgelahti = 0;
     float arstikapplahti = 0.0f;
+
+private:
+    // 1 once this visit's escape has been counted.
+    int justset = 0;
+
+public:
     bool fridgekinni = true;
     bool peidabkastis = false;
     bool pogenemisukskeerlebs = false;
@@ -140,17 +146,15 @@ public:
 private:
     friend void registerInteractionScripts(eh::Registry&);
 
-    // 1 once this visit's escape has been counted.
-    int justset = 0;
-
     // Turns a leaf about its hinge by this frame's share of 50 degrees a second.
     void turnAboutHinge(eh::SceneObject& leaf, const eh::SceneObject& hinge, eh::Vec3 axis);
     void offerDrop(bool held, float code);
 
     // Steps of the frame that belong to hiding and to the safe's keypad, in their places in the order.
-    void holdUnderTable() {}
+    void holdUnderTable(int /*table*/) {}
     void holdInBox() {}
-    void shutCabinetBehindPlayer() {}
+    // Starts a kappkinnis in every frame while the door shuts behind a hiding player.
+    void shutBehindPlayer() {}
     void holdInCabinet() {}
     void keypad() {}
 

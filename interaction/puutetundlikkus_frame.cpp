@@ -24,19 +24,25 @@ void puutetundlikkus::onFrame() {
     if (pulkpeal) pulkbody->setKinematic(true);
     if (pulk1peal) pulk1body->setKinematic(true);
 
-    holdUnderTable();
+    if (mislauall == 4.0f) holdUnderTable(4);
+    if (mislauall == 3.0f) holdUnderTable(3);
+    if (mislauall == 2.0f) holdUnderTable(2);
+    if (mislauall == 1.0f) holdUnderTable(1);
     if (fridgelahti == 1) turnAboutHinge(*fridgeuks, *fridgekeerleb, kSenseD);
     // Nothing makes the blocker solid again during the day.
     if (!pulkpeal) takistab->setTrigger(true);
-    holdInBox();
+    if (peidabkastis && peidab) holdInBox();
     // A shut cabinet offers no hiding, unless the player is inside it.
     if (arstikappkinni && !(peidab && kuhupeitu == 1.0f)) lahebpeitu->object().setActive(false);
     if (arstikapplahti != 0.0f) {
         koikasjad->object().setActive(false);
         lahebpeitu->object().setActive(false);
     }
-    shutCabinetBehindPlayer();
-    holdInCabinet();
+    if (arstikapplahti == 2.0f) {
+        turnAboutHinge(*arstikapiuks, *arstikappkeerleb, kSenseD);
+        shutBehindPlayer();
+    }
+    if (peidab && kuhupeitu == 1.0f) holdInCabinet();
     keypad();
 
     // With more than one item in hand the last offer wins.

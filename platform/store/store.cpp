@@ -321,6 +321,11 @@ void Store::setInt(std::string_view key, int value) noexcept {
     }
 }
 
+bool Store::pending(std::string_view key) const noexcept {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.dirty;
+}
+
 void Store::flush() noexcept {
     if (!changed_) return;
     if (!db_) {

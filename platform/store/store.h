@@ -31,6 +31,8 @@ class Store {
 
     int getInt(std::string_view key, int fallback) const noexcept;  // pending writes are seen at once
     void setInt(std::string_view key, int value) noexcept;
+    // True while the key's newest value waits for a flush to reach storage.
+    bool pending(std::string_view key) const noexcept;
     // Writes every pending change in one transaction. Nothing happens (no SQL at all) when nothing changed.
     // A failing write (read-only folder or file, full disk) is reported in one line on the log and the game
     // goes on; the pending changes are kept so a later flush may succeed, but a run of failures is reported
