@@ -238,7 +238,10 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         std::vector<std::string> parts = split(w[1], '.');
         const eh::Registry& registry = gameRegistry();
         std::string problem;
-        if (parts.size() == 2) {
+        if (parts.size() == 2 && parts[1] == "active" && !registry.find(parts[0])) {
+            if (w[2] != "true" && w[2] != "false") fail("set OBJECT.active needs true or false");
+            object(parts[0]).setActive(w[2] == "true");
+        } else if (parts.size() == 2) {
             const eh::ComponentType* type = registry.find(parts[0]);
             const eh::ClassVarInfo* var = type ? type->classVar(parts[1]) : nullptr;
             if (!var) fail("no class-level variable " + w[1]);
