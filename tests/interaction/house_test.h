@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "flow/surnudstseen.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -17,14 +16,11 @@ protected:
     // Loads the house and steps past the 10 s in which the player is hidden, to the controller's first frame.
     void enterHouse(std::unique_ptr<eh::Store> store = eh::Store::inMemory()) {
         start("mainscene", std::move(store));
-        wait(10.0);
-        frames(1);
+        pastTheHold();
     }
-    // Another day in the same run: the house again, as the day card loads it.
-    void nextDay(int day) {
-        surnudstseen::mitmespaev = day;
-        engine().load("mainscene");
-        wait(10.0);
+    // Steps to the end of the frame in which the controller has its first frame.
+    void pastTheHold() {
+        while (!object("pohimangija").activeInHierarchy()) frames(1);
         frames(1);
     }
     puutetundlikkus& controller() { return *object("pohimangija").get<puutetundlikkus>(); }
