@@ -79,7 +79,8 @@ struct House {
 
 TEST(Audio, PlaysOnItsOutputWithSoundsFollowingObjectsAndTheFirstActiveCameraListening) {
     House h;
-    eh::Audio audio;
+    std::ostringstream errors;
+    eh::Audio audio(errors);
     auto owned = std::make_unique<RecordingOutput>();
     RecordingOutput& out = *owned;
     audio.setOutput(std::move(owned));
@@ -111,7 +112,8 @@ TEST(Audio, PlaysOnItsOutputWithSoundsFollowingObjectsAndTheFirstActiveCameraLis
 
 TEST(Audio, SoundsAlreadyPlayingStartOnALaterOutputAndEndWithTheScene) {
     House h;
-    eh::Audio audio;
+    std::ostringstream errors;
+    eh::Audio audio(errors);
     audio.setScene(&h.scene);
     h.creak.loop = true;
     audio.play(h.creak);
@@ -164,7 +166,7 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     EXPECT_EQ(errors.str(), "");
 
     House h;
-    eh::Audio audio;
+    eh::Audio audio(errors);
     audio.setOutput(std::move(device));
     audio.setScene(&h.scene);
     const eh::AudioOutput& out = *audio.output();
@@ -199,6 +201,16 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     audio.clear();
     EXPECT_FALSE(out.heardAt(h.creak));
     EXPECT_EQ(playingVoice(), 0u);
+}
+
+TEST(OpenAlOutput, WithNoSoundDeviceTheGameSaysSoInOneLineAndGetsNoOutput) {
+    // OpenAL Soft reads its drivers once a process: this holds when the test runs in a process of its own,
+    // as CTest runs it.
+    setenv("ALSOFT_DRIVERS", "no_such_driver", 1);
+    std::ostringstream errors;
+    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(errors);
+    if (device) GTEST_SKIP() << "OpenAL was set up earlier in this process";
+    EXPECT_EQ(errors.str(), "escape-house: no sound device; playing without sound\n");
 }
 
 }  // namespace
