@@ -14,6 +14,8 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_bank.h"
+#include "platform/audio/synth.h"
 #include "platform/core/scene.h"
 #include "platform/render/model.h"
 
@@ -211,6 +213,25 @@ TEST(OpenAlOutput, WithNoSoundDeviceTheGameSaysSoInOneLineAndGetsNoOutput) {
     std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(errors);
     if (device) GTEST_SKIP() << "OpenAL was set up earlier in this process";
     EXPECT_EQ(errors.str(), "escape-house: no sound device; playing without sound\n");
+}
+
+TEST(ClipBank, GivesTheSynthesisedClipsMadeOnItsThreadAndUnknownNamesAtOnce) {
+    eh::ClipBank bank;
+    // The last clip made: once it is there, every one is.
+    EXPECT_EQ(bank.get(eh::clipNames().back()).samples, eh::synthesise(eh::clipNames().back()).samples);
+    for (std::string_view name : eh::clipNames()) {
+        SCOPED_TRACE(name);
+        const eh::Clip* clip = bank.ready(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples, eh::synthesise(name).samples);
+    }
+    ASSERT_NE(bank.ready("no_such_clip"), nullptr);
+    EXPECT_EQ(bank.ready("no_such_clip")->samples, eh::synthesise("no_such_clip").samples);
+}
+
+TEST(ClipBank, EndsWhileItsClipsAreStillBeingMade) {
+    eh::ClipBank bank;
+    EXPECT_FALSE(bank.get("chime").samples.empty());
 }
 
 }  // namespace
