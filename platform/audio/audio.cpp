@@ -12,6 +12,16 @@
 #include "platform/render/model.h"
 
 namespace eh {
+namespace {
+
+template <class F>
+void forEachSource(const Scene& scene, F&& f) {
+    for (auto& object : scene.objects())
+        for (auto& c : object->components())
+            if (auto* source = dynamic_cast<AudioSource*>(c.get())) f(*source);
+}
+
+}  // namespace
 
 void AudioSource::play() {
     if (Engine* e = object().scene().engine()) e->audio().play(*this);
@@ -41,20 +51,16 @@ void Audio::setScene(Scene* scene) {
 }
 
 void Audio::prepareClips() {
-    if (!scene_) return;
-    for (auto& object : scene_->objects())
-        for (auto& c : object->components())
-            if (auto* source = dynamic_cast<AudioSource*>(c.get())) output_->prepare(source->clip);
+    if (scene_) forEachSource(*scene_, [&](AudioSource& source) { output_->prepare(source.clip); });
 }
 
 void Audio::reportUnknownClips() {
     if (!scene_) return;
-    for (auto& object : scene_->objects())
-        for (auto& c : object->components())
-            if (auto* source = dynamic_cast<AudioSource*>(c.get());
-                source && !isKnownClip(source->clip) && reported_.insert(source->clip).second)
-                errors_ << "escape-house: scene " << scene_->name() << ", object " << object->path()
-                        << ": there is no sound called \"" << source->clip << "\"; it plays as a soft click\n";
+    forEachSource(*scene_, [&](AudioSource& source) {
+        if (isKnownClip(source.clip) || !reported_.insert(source.clip).second) return;
+        errors_ << "escape-house: scene " << scene_->name() << ", object " << source.object().path()
+                << ": there is no sound called \"" << source.clip << "\"; it plays as a soft click\n";
+    });
 }
 
 void Audio::play(AudioSource& source) {

@@ -10,7 +10,7 @@
 namespace {
 
 class AudioTest : public ProbeWorld {
-protected:
+  protected:
     eh::AudioSource& sound(const std::string& name) { return component<eh::AudioSource>(name); }
     std::vector<std::string> errorLines() const {
         std::vector<std::string> lines;
@@ -67,8 +67,9 @@ TEST_F(AudioTest, AClipWithNoSoundIsReportedInOneLineOnceAndPlaysAsAnyOther) {
         "gong": {"components": {"AudioSource": {"clip": "no_such_clip"}}},
         "hit": {"components": {"AudioSource": {"clip": "hit"}}}}})";
     start(scene);
-    EXPECT_EQ(errorLines(), std::vector<std::string>{"escape-house: scene world, object bell: there is no sound "
-                                                     "called \"no_such_clip\"; it plays as a soft click"});
+    EXPECT_EQ(errorLines(),
+              std::vector<std::string>{"escape-house: scene world, object bell: there is no sound "
+                                       "called \"no_such_clip\"; it plays as a soft click"});
     sound("gong").play();
     EXPECT_TRUE(sound("gong").isPlaying());
     engine().load("world");
@@ -76,7 +77,8 @@ TEST_F(AudioTest, AClipWithNoSoundIsReportedInOneLineOnceAndPlaysAsAnyOther) {
 
     std::vector<std::string> problems = loader_.check("world");
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_NE(problems[0].find("/objects/bell/components/AudioSource/clip"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("/objects/bell/components/AudioSource/clip"), std::string::npos)
+        << problems[0];
     EXPECT_NE(problems[0].find("no sound called \"no_such_clip\""), std::string::npos) << problems[0];
 }
 
