@@ -1,15 +1,27 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/model.h"
 
 namespace eh {
+namespace {
+
+template <class F>
+void forEachSource(const Scene& scene, F&& f) {
+    for (auto& object : scene.objects())
+        for (auto& c : object->components())
+            if (auto* source = dynamic_cast<AudioSource*>(c.get())) f(*source);
+}
+
+}  // namespace
 
 void AudioSource::play() {
     if (Engine* e = object().scene().engine()) e->audio().play(*this);
@@ -19,7 +31,7 @@ void AudioSource::stop() {
     if (Engine* e = object().scene().engine()) e->audio().stop(*this);
 }
 
-Audio::Audio() = default;
+Audio::Audio(std::ostream& errors) : errors_(errors) {}
 Audio::~Audio() = default;
 
 void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
@@ -32,19 +44,27 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
 
 void Audio::setScene(Scene* scene) {
     scene_ = scene;
+    reportUnknownClips();
     if (!output_) return;
     prepareClips();
     updateListener();
 }
 
 void Audio::prepareClips() {
+    if (scene_) forEachSource(*scene_, [&](AudioSource& source) { output_->prepare(source.clip); });
+}
+
+void Audio::reportUnknownClips() {
     if (!scene_) return;
-    for (auto& object : scene_->objects())
-        for (auto& c : object->components())
-            if (auto* source = dynamic_cast<AudioSource*>(c.get())) output_->prepare(source->clip);
+    forEachSource(*scene_, [&](AudioSource& source) {
+        if (isKnownClip(source.clip) || !reported_.insert(source.clip).second) return;
+        errors_ << "escape-house: scene " << scene_->name() << ", object " << source.object().path()
+                << ": there is no sound called \"" << source.clip << "\"; it plays as a soft click\n";
+    });
 }
 
 void Audio::play(AudioSource& source) {
+    if (!source.object().activeInHierarchy()) return;
     // Playing again restarts the sound, as on a device.
     source.remaining_ = source.length;
     if (!source.playing_) playing_.push_back(&source);
@@ -57,6 +77,13 @@ void Audio::stop(AudioSource& source) {
     source.playing_ = false;
     playing_.erase(std::remove(playing_.begin(), playing_.end(), &source), playing_.end());
     if (output_) output_->stop(source);
+}
+
+void Audio::stopHidden() {
+    std::vector<AudioSource*> silenced;
+    for (auto* s : playing_)
+        if (!s->object().activeInHierarchy()) silenced.push_back(s);
+    for (auto* s : silenced) stop(*s);
 }
 
 void Audio::advance(double dt) {

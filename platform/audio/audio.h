@@ -2,7 +2,9 @@
 // and plays them on the sound output when there is one.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ class Scene;
 
 class Audio {
   public:
-    Audio();
+    // A scene's sound with a clip the game has no sound for is reported on `errors`, once for each name.
+    explicit Audio(std::ostream& errors);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -26,8 +29,11 @@ class Audio {
     // The scene whose first active camera hears the sounds; the output makes its clips ready.
     void setScene(Scene* scene);
 
+    // A sound on an object that is not showing stays silent, as it would stop at once.
     void play(AudioSource& source);
     void stop(AudioSource& source);
+    // Stops the sounds of objects that no longer show: an object hidden takes its children's sounds with it.
+    void stopHidden();
     // Ends the sounds that have played their length; the output's sounds follow their objects and the
     // listener follows the camera.
     void advance(double dt);
@@ -39,7 +45,10 @@ class Audio {
   private:
     void updateListener();
     void prepareClips();
+    void reportUnknownClips();
 
+    std::ostream& errors_;
+    std::set<std::string> reported_;
     std::unique_ptr<AudioOutput> output_;
     Scene* scene_ = nullptr;
     std::vector<AudioSource*> playing_;

@@ -1,4 +1,4 @@
-// The sound card through OpenAL Soft: a fixed pool of voices, one buffer per clip made on first use.
+// The sound card through OpenAL Soft: a fixed pool of voices, one buffer per clip.
 #include "platform/audio/audio_device.h"
 
 #include <AL/al.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
-#include "platform/audio/synth.h"
+#include "platform/audio/clip_bank.h"
 
 namespace eh {
 namespace {
@@ -60,7 +60,11 @@ class OpenAlOutput final : public AudioOutput {
 
     bool hasVoices() const { return !voices_.empty(); }
 
-    void prepare(const std::string& clip) override { buffer(clip); }
+    // Takes only clips already made, so a scene that loads while the rest are being made does not wait.
+    void prepare(const std::string& clip) override {
+        if (buffers_.contains(clip)) return;
+        if (const Clip* c = clips_.ready(clip)) upload(clip, *c);
+    }
 
     void play(const AudioSource& source, Vec3 position) override {
         Voice* v = voiceOf(source);
@@ -138,27 +142,29 @@ class OpenAlOutput final : public AudioOutput {
                                   [](const Voice& a, const Voice& b) { return a.started < b.started; });
     }
 
-    // Made once and kept: a clip takes milliseconds to make.
     ALuint buffer(const std::string& clip) {
-        auto [it, added] = buffers_.try_emplace(clip, 0);
-        if (!added) return it->second;
-        Clip c = synthesise(clip);
+        if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
+        return upload(clip, clips_.get(clip));
+    }
+
+    ALuint upload(const std::string& name, const Clip& clip) {
         ALuint id = 0;
         alGetError();
         alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, c.samples.data(),
-                     static_cast<ALsizei>(c.samples.size() * sizeof(c.samples[0])), c.rate);
+        alBufferData(id, AL_FORMAT_MONO16, clip.samples.data(),
+                     static_cast<ALsizei>(clip.samples.size() * sizeof(clip.samples[0])), clip.rate);
         // A clip the device refused plays as silence rather than stopping the game.
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             id = 0;
         }
-        return it->second = id;
+        return buffers_[name] = id;
     }
 
     ALCdevice* device_;
     ALCcontext* context_;
     std::vector<Voice> voices_;
+    ClipBank clips_;
     std::map<std::string, ALuint> buffers_;
     std::uint64_t plays_ = 0;
 };

@@ -212,7 +212,7 @@ Clip creak(const Door& d) {
 }
 
 // The doctor's rubber soles on the floorboards: a fast glide of the slip rate through a rubbery ring.
-Clip squeak(std::string_view name, double seconds, const Curve& rate, const Curve& level, double ring) {
+Clip rubberSqueak(std::string_view name, double seconds, const Curve& rate, const Curve& level, double ring) {
     Synth s(seconds, name);
     s.stickSlip(rate, level, 0.01, {{ring, 5, 1.0}, {ring * 1.9, 4, 0.4}, {ring * 0.4, 1, 0.6}});
     return s.finish(0.55);
@@ -309,35 +309,73 @@ Clip softClick() {
     return s.finish(0.15, 0.01);
 }
 
+Clip squeak() {
+    return rubberSqueak("squeak", 0.35, {{0.0, 750}, {0.3, 1150}, {0.35, 1100}},
+                        {{0.0, 0.0}, {0.03, 1.0}, {0.25, 0.8}, {0.35, 0.0}}, 2200);
+}
+
+Clip squeak1() {
+    return rubberSqueak("squeak1", 0.5, {{0.0, 1300}, {0.2, 900}, {0.45, 1050}, {0.5, 1000}},
+                        {{0.0, 0.0}, {0.04, 0.7}, {0.2, 1.0}, {0.4, 0.6}, {0.5, 0.0}}, 2800);
+}
+
+// Two steps: the sole squeaks, lifts and squeaks again.
+Clip squeak2() {
+    return rubberSqueak("squeak2", 0.45, {{0.0, 600}, {0.18, 900}, {0.24, 800}, {0.45, 1000}},
+                        {{0.0, 0.0},
+                         {0.02, 1.0},
+                         {0.16, 0.8},
+                         {0.19, 0.0},
+                         {0.24, 0.0},
+                         {0.26, 0.9},
+                         {0.42, 0.7},
+                         {0.45, 0.0}},
+                        1800);
+}
+
+struct Maker {
+    std::string_view name;
+    Clip (*make)();
+};
+// The splash's chime first: the sound output makes the clips in this order, and it is the first one heard.
+constexpr Maker kMakers[] = {
+    {"chime", chime},
+    {"door_creak", [] { return creak(kDoors[0]); }},
+    {"door_creak2", [] { return creak(kDoors[1]); }},
+    {"door_creak3", [] { return creak(kDoors[2]); }},
+    {"door_creak4", [] { return creak(kDoors[3]); }},
+    {"door_creak5", [] { return creak(kDoors[4]); }},
+    {"squeak", squeak},
+    {"squeak1", squeak1},
+    {"squeak2", squeak2},
+    {"heartbeat", heartbeat},
+    {"hit", hit},
+    {"clink", clink},
+    {"thud", thud},
+    {"stick_fall", stickFall},
+    {"unlock", unlock},
+};
+
+std::vector<std::string_view> namesOf() {
+    std::vector<std::string_view> names;
+    for (const Maker& m : kMakers) names.push_back(m.name);
+    return names;
+}
+
 }  // namespace
 
+const std::vector<std::string_view>& clipNames() {
+    static const std::vector<std::string_view> names = namesOf();
+    return names;
+}
+
+bool isKnownClip(std::string_view name) {
+    return std::ranges::find(clipNames(), name) != clipNames().end();
+}
+
 Clip synthesise(std::string_view name) {
-    for (const Door& d : kDoors)
-        if (name == d.name) return creak(d);
-    if (name == "chime") return chime();
-    if (name == "squeak")
-        return squeak(name, 0.35, {{0.0, 750}, {0.3, 1150}, {0.35, 1100}},
-                      {{0.0, 0.0}, {0.03, 1.0}, {0.25, 0.8}, {0.35, 0.0}}, 2200);
-    if (name == "squeak1")
-        return squeak(name, 0.5, {{0.0, 1300}, {0.2, 900}, {0.45, 1050}, {0.5, 1000}},
-                      {{0.0, 0.0}, {0.04, 0.7}, {0.2, 1.0}, {0.4, 0.6}, {0.5, 0.0}}, 2800);
-    if (name == "squeak2")
-        return squeak(name, 0.45, {{0.0, 600}, {0.18, 900}, {0.24, 800}, {0.45, 1000}},
-                      {{0.0, 0.0},
-                       {0.02, 1.0},
-                       {0.16, 0.8},
-                       {0.19, 0.0},
-                       {0.24, 0.0},
-                       {0.26, 0.9},
-                       {0.42, 0.7},
-                       {0.45, 0.0}},
-                      1800);
-    if (name == "heartbeat") return heartbeat();
-    if (name == "hit") return hit();
-    if (name == "clink") return clink();
-    if (name == "thud") return thud();
-    if (name == "stick_fall") return stickFall();
-    if (name == "unlock") return unlock();
+    for (const Maker& m : kMakers)
+        if (m.name == name) return m.make();
     return softClick();
 }
 

@@ -20,4 +20,8 @@ struct Clip {
 // so a misspelt clip is heard as something rather than nothing.
 Clip synthesise(std::string_view name);
 
+// Every clip the game has a sound for, the first heard first.
+const std::vector<std::string_view>& clipNames();
+bool isKnownClip(std::string_view name);
+
 }  // namespace eh

@@ -29,6 +29,7 @@ Engine::Engine(SceneLoader& loader, Store& store, WebOpener& web, std::ostream& 
       store_(store),
       web_(web),
       errors_(errors),
+      audio_(errors),
       scheduler_([this](Behaviour& owner, std::exception_ptr e) { report(owner, e); }) {}
 
 Engine::~Engine() {
@@ -140,6 +141,7 @@ void Engine::runBehaviours() {
 
 void Engine::activityChanged(SceneObject& object, bool active) {
     physics_.activityChanged(object, active);
+    if (!active) audio_.stopHidden();
     forEachBehaviour(object, [&](Behaviour& b) {
         if (!active) {
             scheduler_.stopAll(b);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
 #include "platform/core/registry.h"
 
 namespace eh {
@@ -244,6 +246,10 @@ std::vector<std::string> SceneLoader::check(std::string_view name) const {
                     problems.push_back(SceneError(file, pointerTo(componentPointer(*o, type->name), ref.name),
                                                   "reference " + type->name + "." + ref.name + " is not set")
                                            .what());
+            if (auto* source = dynamic_cast<AudioSource*>(c.get()); source && !isKnownClip(source->clip))
+                problems.push_back(SceneError(file, pointerTo(componentPointer(*o, type->name), "clip"),
+                                              "there is no sound called \"" + source->clip + "\"")
+                                       .what());
         }
     return problems;
 }

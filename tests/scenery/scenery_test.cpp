@@ -4,6 +4,7 @@
 #include "scenery/clock.h"
 #include "scenery/linked_limb.h"
 #include "scenery/scenery_scripts.h"
+#include "tests/game_test.h"
 #include "tests/platform/core/probe_world.h"
 
 namespace {
@@ -64,7 +65,18 @@ TEST_F(SceneryTest, ClockSpeedZeroStandsStillAndAFastClockStillTicksOncePerFrame
 TEST_F(SceneryTest, HoursPastTwelveStandWhereTheMorningHourStands) {
     startClock(R"("realTime": false, "clockSpeed": 0, "hour": 13,)");
     frames(1);
-    EXPECT_NEAR(hand("h"), 30.0f, 1e-3f);  // 390 degrees
+    EXPECT_NEAR(hand("h"), 30.0f, 1e-3f);
+    // Turned by 390 degrees, not reduced to 30: the same look, the quaternion of the other sign.
+    EXPECT_LT(object("h").localRotation().w, 0.0f);
+}
+
+TEST_F(SceneryTest, AtClockSpeedOneTheSecondsHandStepsOnceAClockSecond) {
+    startClock(R"("realTime": false, "seconds": 10,)");
+    frames(50);
+    EXPECT_NEAR(hand("s"), 60.0f, 1e-3f);
+    frames(15);  // a little over a second in all
+    EXPECT_NEAR(hand("s"), 66.0f, 1e-3f);
+    EXPECT_NEAR(hand("m"), 0.0f, 1e-3f);
 }
 
 TEST_F(SceneryTest, TheFollowingLimbTiltsByTheLeadersQuaternionX) {
@@ -81,6 +93,44 @@ TEST_F(SceneryTest, TheFollowingLimbTiltsByTheLeadersQuaternionX) {
     object("jalg1").setEulerAngles({180, 0, 0});  // the most: x = 1
     frames(1);
     EXPECT_NEAR(object("jalg2").eulerAngles().x, 359.0f, 1e-3f);
+}
+
+class HouseSceneryTest : public GameTest {
+protected:
+    eh::SceneObject& at(const std::string& path) {
+        eh::SceneObject* o = engine().scene().find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // Which way a hand points, from its pivot to its needle, in world axes.
+    eh::Vec3 pointing(const std::string& hand) {
+        return glm::normalize(at("Clock/" + hand + "/needle").position() - at("Clock/" + hand).position());
+    }
+};
+
+TEST_F(HouseSceneryTest, TheWallClockShowsTheLocalTimeClockwiseToSomeoneInTheHall) {
+    start("mainscene");
+    engine().localTime().inject([] { return eh::TimeOfDay{3, 15, 45}; });
+    frames(1);
+    // Someone in the hall faces +z to see the clock, so +x is to their right: three o'clock.
+    const eh::Vec3 right{1, 0, 0}, up{0, 1, 0};
+    EXPECT_GT(glm::dot(pointing("pointerHours"), right), 0.98f);
+    EXPECT_GT(glm::dot(pointing("pointerMinutes"), right), 0.99f);
+    EXPECT_GT(glm::dot(pointing("pointerSeconds"), -right), 0.99f);
+    EXPECT_GT(glm::dot(glm::normalize(at("Clock/twelve").position() - at("Clock/dial").position()), up), 0.99f);
+    // The hands lie on the hall's side of the dial, the dial on the hall's side of the rim.
+    EXPECT_LT(at("Clock/pointerSeconds").position().z, at("Clock/dial").position().z);
+    EXPECT_LT(at("Clock/dial").position().z, at("Clock/rim").position().z);
+}
+
+TEST_F(HouseSceneryTest, TheSkeletonsSecondLegFollowsTheFirst) {
+    start("mainscene");
+    frames(1);
+    eh::SceneObject& follower = at("house/office/luukere/jalg2");
+    EXPECT_NEAR(follower.eulerAngles().x, 0.0f, 1e-4f);
+    at("house/office/luukere/jalg1").setEulerAngles({60, 0, 0});
+    frames(1);
+    EXPECT_NEAR(follower.eulerAngles().x, 359.5f, 1e-3f);
 }
 
 }  // namespace

@@ -460,9 +460,10 @@ TEST_F(HouseLayout, PlayerAndDoctorStartOnFreeFloorApart) {
 TEST_F(HouseLayout, ClockHangsWithItsDialToTheRoom) {
     const eh::SceneObject* clock = object("Clock");
     ASSERT_NE(clock, nullptr);
-    Vec3 c = clock->position(), into = clock->rotation() * eh::kForward;
-    EXPECT_NE(solidAt(c + into * 0.1f), nullptr) << "nothing behind the clock" << at(c);
-    EXPECT_EQ(solidAt(c - into * 1.0f), nullptr) << "the clock" << at(c) << " faces " << path(solidAt(c - into));
+    // The clock faces forward: its hands then turn clockwise for someone looking at it.
+    Vec3 c = clock->position(), out = clock->rotation() * eh::kForward;
+    EXPECT_NE(solidAt(c - out * 0.1f), nullptr) << "nothing behind the clock" << at(c);
+    EXPECT_EQ(solidAt(c + out * 1.0f), nullptr) << "the clock" << at(c) << " faces " << path(solidAt(c + out));
     for (const char* hand : {"pointerSeconds", "pointerMinutes", "pointerHours"}) {
         const eh::SceneObject* o = clock->child(hand);
         ASSERT_TRUE(o && !o->children().empty()) << "the clock has no " << hand;

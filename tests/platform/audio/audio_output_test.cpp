@@ -14,6 +14,8 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_bank.h"
+#include "platform/audio/synth.h"
 #include "platform/core/scene.h"
 #include "platform/render/model.h"
 
@@ -79,7 +81,8 @@ struct House {
 
 TEST(Audio, PlaysOnItsOutputWithSoundsFollowingObjectsAndTheFirstActiveCameraListening) {
     House h;
-    eh::Audio audio;
+    std::ostringstream errors;
+    eh::Audio audio(errors);
     auto owned = std::make_unique<RecordingOutput>();
     RecordingOutput& out = *owned;
     audio.setOutput(std::move(owned));
@@ -111,7 +114,8 @@ TEST(Audio, PlaysOnItsOutputWithSoundsFollowingObjectsAndTheFirstActiveCameraLis
 
 TEST(Audio, SoundsAlreadyPlayingStartOnALaterOutputAndEndWithTheScene) {
     House h;
-    eh::Audio audio;
+    std::ostringstream errors;
+    eh::Audio audio(errors);
     audio.setScene(&h.scene);
     h.creak.loop = true;
     audio.play(h.creak);
@@ -164,7 +168,7 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     EXPECT_EQ(errors.str(), "");
 
     House h;
-    eh::Audio audio;
+    eh::Audio audio(errors);
     audio.setOutput(std::move(device));
     audio.setScene(&h.scene);
     const eh::AudioOutput& out = *audio.output();
@@ -199,6 +203,35 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     audio.clear();
     EXPECT_FALSE(out.heardAt(h.creak));
     EXPECT_EQ(playingVoice(), 0u);
+}
+
+TEST(OpenAlOutput, WithNoSoundDeviceTheGameSaysSoInOneLineAndGetsNoOutput) {
+    // OpenAL Soft reads its drivers once a process: this holds when the test runs in a process of its own,
+    // as CTest runs it.
+    setenv("ALSOFT_DRIVERS", "no_such_driver", 1);
+    std::ostringstream errors;
+    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(errors);
+    if (device) GTEST_SKIP() << "OpenAL was set up earlier in this process";
+    EXPECT_EQ(errors.str(), "escape-house: no sound device; playing without sound\n");
+}
+
+TEST(ClipBank, GivesTheSynthesisedClipsMadeOnItsThreadAndUnknownNamesAtOnce) {
+    eh::ClipBank bank;
+    // The last clip made: once it is there, every one is.
+    EXPECT_EQ(bank.get(eh::clipNames().back()).samples, eh::synthesise(eh::clipNames().back()).samples);
+    for (std::string_view name : eh::clipNames()) {
+        SCOPED_TRACE(name);
+        const eh::Clip* clip = bank.ready(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->samples, eh::synthesise(name).samples);
+    }
+    ASSERT_NE(bank.ready("no_such_clip"), nullptr);
+    EXPECT_EQ(bank.ready("no_such_clip")->samples, eh::synthesise("no_such_clip").samples);
+}
+
+TEST(ClipBank, EndsWhileItsClipsAreStillBeingMade) {
+    eh::ClipBank bank;
+    EXPECT_FALSE(bank.get("chime").samples.empty());
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "app/game.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_loader.h"
 
 namespace {
 
@@ -51,6 +56,7 @@ const Named kClips[] = {
 };
 
 TEST(Synth, EveryClipIsAudibleTheRightLengthUnclippedEndsQuietlyAndRepeats) {
+    ASSERT_EQ(std::size(kClips), eh::clipNames().size()) << "a clip with no case here";
     for (auto [name, seconds] : kClips) {
         SCOPED_TRACE(name);
         eh::Clip clip = eh::synthesise(name);
@@ -67,6 +73,22 @@ TEST(Synth, EveryClipIsAudibleTheRightLengthUnclippedEndsQuietlyAndRepeats) {
     // The heartbeat loops: its start must meet its end without a click too.
     eh::Clip beat = eh::synthesise("heartbeat");
     EXPECT_LT(peak(beat.samples, 0, beat.rate / 200), 0.01);
+}
+
+TEST(Synth, EverySoundTheScenesPlayHasAClipOfItsOwn) {
+    eh::SceneLoader loader(gameRegistry(), EH_SOURCE_SCENES);
+    std::set<std::string> used;
+    for (const std::string& name : loader.sceneNames()) {
+        std::unique_ptr<eh::Scene> scene = loader.load(name);
+        for (auto& object : scene->objects())
+            if (auto* source = object->get<eh::AudioSource>()) used.insert(source->clip);
+    }
+    EXPECT_GE(used.size(), 10u);
+    for (const std::string& clip : used) {
+        SCOPED_TRACE(clip);
+        EXPECT_TRUE(eh::isKnownClip(clip));
+        EXPECT_TRUE(std::ranges::any_of(kClips, [&](const Named& c) { return c.name == clip; }));
+    }
 }
 
 TEST(Synth, EachDoorAndEachSqueakSoundsItsOwnWay) {

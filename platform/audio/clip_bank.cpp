@@ -1,0 +1,46 @@
+#include "platform/audio/clip_bank.h"
+
+#include <algorithm>
+
+namespace eh {
+
+ClipBank::ClipBank() : clips_(clipNames().size()), maker_([this](std::stop_token stop) { makeAll(stop); }) {}
+
+// The jthread asks the maker to stop and joins it; a clip half made is finished first.
+ClipBank::~ClipBank() = default;
+
+void ClipBank::makeAll(std::stop_token stop) {
+    for (std::size_t i = 0; i < clips_.size() && !stop.stop_requested(); ++i) {
+        Clip clip = synthesise(clipNames()[i]);
+        std::lock_guard lock(mutex_);
+        clips_[i] = std::move(clip);
+        count_ = i + 1;
+        made_.notify_all();
+    }
+}
+
+std::size_t ClipBank::indexOf(std::string_view name) const {
+    return static_cast<std::size_t>(std::ranges::find(clipNames(), name) - clipNames().begin());
+}
+
+const Clip& ClipBank::get(std::string_view name) {
+    return *find(name, true);
+}
+
+const Clip* ClipBank::ready(std::string_view name) {
+    return find(name, false);
+}
+
+const Clip* ClipBank::find(std::string_view name, bool wait) {
+    std::size_t i = indexOf(name);
+    std::unique_lock lock(mutex_);
+    if (i == clips_.size()) {
+        auto it = unknown_.find(name);
+        if (it == unknown_.end()) it = unknown_.emplace(name, synthesise(name)).first;
+        return &it->second;
+    }
+    if (wait) made_.wait(lock, [&] { return count_ > i; });
+    return count_ > i ? &clips_[i] : nullptr;
+}
+
+}  // namespace eh

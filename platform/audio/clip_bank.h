@@ -1,0 +1,42 @@
+// The game's clips, made on a thread of their own from the moment the sound output opens, so the first frame
+// does not wait for all of them. Asking for a clip that is not made yet waits for that one alone.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/synth.h"
+
+namespace eh {
+
+class ClipBank {
+  public:
+    ClipBank();
+    ~ClipBank();
+    ClipBank(const ClipBank&) = delete;
+    ClipBank& operator=(const ClipBank&) = delete;
+
+    // Waits for the clip if it is still being made. A name the game has no sound for is made here.
+    const Clip& get(std::string_view name);
+    // The clip if it can be had without waiting, or nullptr.
+    const Clip* ready(std::string_view name);
+
+  private:
+    void makeAll(std::stop_token stop);
+    const Clip* find(std::string_view name, bool wait);
+    std::size_t indexOf(std::string_view name) const;
+
+    std::mutex mutex_;
+    std::condition_variable made_;
+    std::vector<Clip> clips_;
+    std::size_t count_ = 0;  // clips_[0, count_) are made; the thread makes them in order
+    std::map<std::string, Clip, std::less<>> unknown_;
+    std::jthread maker_;
+};
+
+}  // namespace eh
