@@ -225,6 +225,9 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         walker->look(std::remainder(coordinate(w[1]) - eh::yawOf(player.rotation()), 360.0f),
                      coordinate(w[2]) - pitch);
         stepFrames(1);
+    } else if (verb == "keypad") {
+        need(2, 2, "keypad TEXT");
+        engine.keyboard().open(w[1]);
     } else if (verb == "type" || verb == "done") {
         if (!engine.keyboard().isOpen()) fail("the numeric keyboard is not open");
         if (verb == "done") {
@@ -323,6 +326,7 @@ std::string ScenarioRunner::query(const std::string& q) {
     eh::Scene& scene = engine.scene();
     if (q == "scene") return scene.name();
     if (q == "time") return numberText(engine.time());
+    if (q == "keypad") return engine.keyboard().isOpen() ? engine.keyboard().text() : "closed";
     if (q == "played") {
         std::string names;
         for (auto& n : engine.audio().takePlayed()) names += (names.empty() ? "" : " ") + n;
