@@ -65,7 +65,7 @@ int play(const Options& o) {
         store = eh::Store::open(eh::storeFile(data), std::cerr);
     }
     std::unique_ptr<eh::WebOpener> web;
-    if (windowed(o))
+    if (windowed(o) || o.window)
         web = std::make_unique<eh::SdlWebOpener>();
     else
         web = std::make_unique<eh::RecordingWebOpener>();
@@ -83,6 +83,7 @@ int play(const Options& o) {
             std::cerr << "escape-house: cannot read the scenario " << o.run << '\n';
             return 2;
         }
+        if (o.window) return runWindowedScenario(game, o, script);
         return ScenarioRunner(game, o.dt, std::cout).run(script, o.run.string());
     }
     if (windowed(o)) return playWindowed(game, o);

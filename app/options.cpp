@@ -15,6 +15,7 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
   --scene NAME        start in this scene instead of the splash
   --data-dir DIR      keep the saved escape count in DIR
   --run FILE          play a scenario script headless (see docs/scenarios.md)
+  --window            play the --run scenario in the window, drawing every frame
   --screenshot FILE   write the window as a PNG to FILE at the time --at gives, then exit
   --at S              game seconds at which --screenshot is taken
   --check-scenes      check every scene file against the scripts and exit
@@ -67,6 +68,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.data_dir = value();
         } else if (a == "--run") {
             o.run = value();
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--screenshot") {
             o.screenshot = value();
             if (o.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file name");
@@ -92,6 +95,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option \"" + a + "\"");
         }
     }
+    if (o.window && o.run.empty()) throw std::invalid_argument("--window goes with --run FILE");
+    if (o.window && o.headless) throw std::invalid_argument("--window and --headless exclude each other");
     if (o.screenshot.empty() != !o.screenshot_at)
         throw std::invalid_argument("--screenshot FILE and --at SECONDS go together");
     return o;

@@ -15,6 +15,8 @@ struct Options {
     std::string scene = "splash";
     std::filesystem::path data_dir;
     std::filesystem::path run;
+    // The scenario of `run` plays in the window.
+    bool window = false;
     // In the window: a PNG of it at the first frame whose game time reaches screenshot_at, then exit.
     std::filesystem::path screenshot;
     std::optional<double> screenshot_at;

@@ -93,7 +93,16 @@ std::vector<std::string> scenarioWords(const std::string& line) {
     return words;
 }
 
-ScenarioRunner::ScenarioRunner(Game& game, double dt, std::ostream& out) : game_(game), dt_(dt), out_(out) {}
+std::string ScenarioHost::screenshot(eh::Engine&, const std::string&) {
+    return "screenshot needs the window (--window)";
+}
+
+std::string ScenarioHost::input(const std::vector<std::string>& words) {
+    return words[0] + " needs the window (--window)";
+}
+
+ScenarioRunner::ScenarioRunner(Game& game, double dt, std::ostream& out, ScenarioHost* host)
+    : game_(game), dt_(dt), out_(out), host_(host ? *host : headless_) {}
 
 void ScenarioRunner::fail(const std::string& message) const { throw Failure{message}; }
 
@@ -124,14 +133,14 @@ eh::FirstPersonController* ScenarioRunner::controller() {
 }
 
 void ScenarioRunner::stepFrames(long frames) {
-    for (long i = 0; i < frames; ++i) game_.engine().frame(dt_);
+    for (long i = 0; i < frames; ++i) host_.frame(game_.engine(), dt_);
 }
 
 void ScenarioRunner::waitSeconds(double seconds) {
     eh::Engine& engine = game_.engine();
     double until = engine.time() + seconds;
     // The first frame of a run does not move the clock, so count on the clock and not on frames.
-    while (engine.time() < until - 1e-9) engine.frame(dt_);
+    while (engine.time() < until - 1e-9) host_.frame(engine, dt_);
 }
 
 void ScenarioRunner::command(const std::vector<std::string>& w) {
@@ -217,6 +226,9 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         walker->look(std::remainder(coordinate(w[1]) - eh::yawOf(player.rotation()), 360.0f),
                      coordinate(w[2]) - pitch);
         stepFrames(1);
+    } else if (verb == "keypad") {
+        need(2, 2, "keypad TEXT");
+        engine.keyboard().open(w[1]);
     } else if (verb == "type" || verb == "done") {
         if (!engine.keyboard().isOpen()) fail("the numeric keyboard is not open");
         if (verb == "done") {
@@ -261,6 +273,11 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         } else {
             fail("usage: set CLASS.FIELD VALUE  or  set OBJECT.CLASS.FIELD VALUE");
         }
+    } else if (verb == "screenshot") {
+        need(2, 2, "screenshot FILE");
+        if (std::string problem = host_.screenshot(engine, w[1]); !problem.empty()) fail(problem);
+    } else if (verb == "key" || verb == "touch" || verb == "click") {
+        if (std::string problem = host_.input(w); !problem.empty()) fail(problem);
     } else if (verb == "print" || verb == "expect") {
         std::size_t query_words = w.size() > 1 && (w[1] == "store" || w[1] == "saved") ? 2 : 1;
         if (w.size() < 1 + query_words) fail("usage: " + verb + " QUERY");
@@ -313,6 +330,7 @@ std::string ScenarioRunner::query(const std::string& q) {
     eh::Scene& scene = engine.scene();
     if (q == "scene") return scene.name();
     if (q == "time") return numberText(engine.time());
+    if (q == "keypad") return engine.keyboard().isOpen() ? engine.keyboard().text() : "closed";
     if (q == "played") {
         std::string names;
         for (auto& n : engine.audio().takePlayed()) names += (names.empty() ? "" : " ") + n;

@@ -5,14 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 class Game;
 namespace eh {
+class Engine;
 class FirstPersonController;
 }
 
+// What a scenario steps frames on. Headless it is the bare engine; in a window each frame is also drawn, and
+// the window takes input and screenshots. The window's commands return what went wrong, empty when done.
+class ScenarioHost {
+public:
+    virtual ~ScenarioHost() = default;
+    virtual void frame(eh::Engine& engine, double dt) { engine.frame(dt); }
+    virtual std::string screenshot(eh::Engine& engine, const std::string& file);
+    // `key`, `touch` and `click` lines, as the player's own keys, fingers and mouse.
+    virtual std::string input(const std::vector<std::string>& words);
+};
+
 class ScenarioRunner {
 public:
-    ScenarioRunner(Game& game, double dt, std::ostream& out);
+    // Without a host the scenario runs headless.
+    ScenarioRunner(Game& game, double dt, std::ostream& out, ScenarioHost* host = nullptr);
     // Runs every line; stops at the first failing expect or bad line. Returns the exit status: 0 or 1.
     int run(std::istream& script, const std::string& name);
 
@@ -32,6 +47,8 @@ private:
     Game& game_;
     double dt_;
     std::ostream& out_;
+    ScenarioHost headless_;
+    ScenarioHost& host_;
 };
 
 // Splits a line into words; a double-quoted string is one word, `#` outside quotes starts a comment.

@@ -1,9 +1,14 @@
 // Playing in a window, the executable's way in when it is not headless.
 #pragma once
 
+#include <iosfwd>
+
 #include "app/options.h"
 
 class Game;
 
 // Runs the window on the game's engine, its first scene already loaded. 1 when no window can open.
 int playWindowed(Game& game, const Options& options = {});
+// Plays the scenario `script` (named by options.run) in the window at the fixed frame time options.dt,
+// drawing every frame. 0 when every line ran, 1 when one failed or no window can open.
+int runWindowedScenario(Game& game, const Options& options, std::istream& script);

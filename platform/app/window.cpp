@@ -18,6 +18,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "platform/app/player_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/renderer.h"
@@ -56,12 +57,22 @@ void checkDriver() {
         throw WindowError("no display (SDL found only its " + driver + " driver)");
 }
 
+// 9.5 mm in window points, the least a thumb hits without a second try. Displays that do not say their
+// density are taken at 160 pixels an inch, a phone's baseline.
+float fingertipPoints(SDL_Window* window, float pixel_scale) {
+    float dpi = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi < 50.0f || dpi > 1000.0f)
+        dpi = 160.0f * pixel_scale;
+    return 9.5f / 25.4f * dpi / std::max(pixel_scale, 1.0f);
+}
+
 }  // namespace
 
-Window::Window() {
+Window::Window(int width, int height) {
     try {
         needDisplay();
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) fail("");
         checkDriver();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -70,7 +81,7 @@ Window::Window() {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("escape-house", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+        window_ = SDL_CreateWindow("escape-house", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) fail("");
         gl_context_ = SDL_GL_CreateContext(window_);
@@ -93,7 +104,10 @@ Window::Window() {
         int w = 0, h = 0, pixels_w = 0;
         SDL_GetWindowSize(window_, &w, &h);
         SDL_GL_GetDrawableSize(window_, &pixels_w, &h);
-        painter_ = std::make_unique<WidgetPainter>(w > 0 ? static_cast<float>(pixels_w) / w : 1.0f);
+        float pixel_scale = w > 0 ? static_cast<float>(pixels_w) / w : 1.0f;
+        painter_ = std::make_unique<WidgetPainter>(pixel_scale);
+        painter_->setFingertip(fingertipPoints(window_, pixel_scale));
+        input_ = std::make_unique<PlayerInput>(window_, *painter_);
         try {
             renderer_ = std::make_unique<Renderer>();
         } catch (const ShaderError& e) {
@@ -110,6 +124,7 @@ Window::~Window() {
 }
 
 void Window::close() {
+    input_.reset();
     renderer_.reset();
     painter_.reset();
     if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
@@ -131,42 +146,30 @@ bool Window::handleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
-        switch (e.type) {
-            case SDL_QUIT:
-                return false;
-            case SDL_WINDOWEVENT:
-                // The size is read afresh every frame, so a resize needs nothing here.
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) painter_->pointerGone();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) painter_->pointerDown(e.button.x, e.button.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) painter_->pointerUp(e.button.x, e.button.y);
-                // SDL turns touches into mouse events; a lifted finger leaves nothing hovering.
-                if (e.button.which == SDL_TOUCH_MOUSEID) painter_->pointerGone();
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) painter_->pointerMoved(e.motion.x, e.motion.y);
-                break;
-            case SDL_KEYDOWN: {
-                SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE) return false;
-                if (k == SDLK_BACKSPACE) painter_->keyDown('\b');
-                // Holding a key must not press a button over and over.
-                if (e.key.repeat) break;
-                if (k >= SDLK_0 && k <= SDLK_9) painter_->keyDown(static_cast<char>('0' + (k - SDLK_0)));
-                if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-                    painter_->keyDown(static_cast<char>('1' + (k - SDLK_KP_1)));
-                if (k == SDLK_KP_0) painter_->keyDown('0');
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) painter_->keyDown('\n');
-                if (k == SDLK_SPACE) painter_->keyDown(' ');
-                break;
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT) {
+            // The size is read afresh every frame, so a resize needs nothing here.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
+                case SDL_WINDOWEVENT_LEAVE:
+                    painter_->pointerGone();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    paused_ = true;
+                    input_->letGo();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    paused_ = false;
+                    break;
+                default:
+                    break;
             }
-            default:
-                break;
+            continue;
         }
+        if (!input_->handle(e)) return false;
     }
     return true;
 }
@@ -194,45 +197,77 @@ void Window::draw(Engine& engine) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool Window::writeScreenshot(const std::filesystem::path& file) const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w <= 0 || h <= 0) {
+Window::Picture Window::readBack() const {
+    Picture p;
+    SDL_GL_GetDrawableSize(window_, &p.width, &p.height);
+    if (p.width <= 0 || p.height <= 0) return {};
+    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+    // OpenGL's rows run bottom up; a picture's top down.
+    std::size_t row = static_cast<std::size_t>(p.width) * 3;
+    for (int y = 0; y < p.height / 2; ++y)
+        std::swap_ranges(p.rgb.begin() + y * row, p.rgb.begin() + (y + 1) * row, p.rgb.end() - (y + 1) * row);
+    return p;
+}
+
+Window::Picture Window::capture(Engine& engine) {
+    draw(engine);
+    return readBack();
+}
+
+bool Window::writeScreenshot(Engine& engine, const std::filesystem::path& file) {
+    Picture p = capture(engine);
+    if (p.rgb.empty()) {
         std::cerr << "cannot take a screenshot of a window with no size\n";
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // OpenGL's rows run bottom up; PNG's top down.
-    std::size_t row = static_cast<std::size_t>(w) * 3;
-    for (int y = 0; y < h / 2; ++y)
-        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
-                         pixels.end() - (y + 1) * row);
-    if (!stbi_write_png(file.c_str(), w, h, 3, pixels.data(), static_cast<int>(row))) {
+    if (!stbi_write_png(file.c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3)) {
         std::cerr << "cannot write the screenshot " << file.string() << '\n';
         return false;
     }
     return true;
 }
 
+bool Window::step(Engine& engine, double dt) {
+    if (!handleEvents()) return false;
+    if (!paused_) {
+        input_->apply(engine, dt);
+        engine.frame(dt);
+    }
+    draw(engine);
+    SDL_GL_SwapWindow(window_);
+    return true;
+}
+
 int Window::run(Engine& engine) {
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (handleEvents()) {
+    while (true) {
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / ticks_per_second;
+        // A paused game counts none of the time it stood still.
+        double dt = paused_ ? 0.0 : static_cast<double>(now - last) / ticks_per_second;
         last = now;
-        engine.frame(dt);
-        draw(engine);
-        if (screenshot_ && engine.time() >= screenshot_->at)
-            return writeScreenshot(screenshot_->file) ? 0 : 1;
-        SDL_GL_SwapWindow(window_);
+        if (screenshot_ && !paused_) {
+            // The screenshot is of the frame whose game time reaches the moment, before it is shown.
+            if (!handleEvents()) return 0;
+            input_->apply(engine, dt);
+            engine.frame(dt);
+            if (engine.time() >= screenshot_->at) return writeScreenshot(engine, screenshot_->file) ? 0 : 1;
+            draw(engine);
+            SDL_GL_SwapWindow(window_);
+        } else if (!step(engine, dt)) {
+            return 0;
+        }
+        if (paused_) {
+            // Nothing moves while paused: sleep until something happens.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks_per_second;
         if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0) + 1);
     }
-    return 0;
 }
 
 }  // namespace eh

@@ -12,12 +12,20 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/twin_stick.h"
 
 namespace eh {
 
 void registerPlatformComponents(Registry& registry) {
     registry.add<Canvas>("Canvas").field("enabled", &Canvas::enabled);
-    registry.add<Button>("Button").field("anchor", &Button::anchor).field("size", &Button::size);
+    registry.add<Button>("Button")
+        .field("anchor", &Button::anchor)
+        .field("size", &Button::size)
+        .field("key", &Button::key);
+    registry.add<TwinStick>("TwinStick")
+        .ref("player", &TwinStick::player)
+        .field("radius", &TwinStick::radius)
+        .field("lookDegrees", &TwinStick::lookDegrees);
     registry.add<TextLabel>("TextLabel")
         .field("text", &TextLabel::text_)
         .field("anchor", &TextLabel::anchor)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -28,6 +29,8 @@ public:
 
     std::vector<float> anchor{0.5f, 0.5f};
     std::vector<float> size{24.0f, 12.0f};
+    // The desktop key that presses it ("E"); when several shown buttons share one, the first in the scene.
+    std::string key;
 
 private:
     std::vector<Handler> handlers_;

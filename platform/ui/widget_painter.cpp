@@ -28,6 +28,8 @@ namespace {
 // Glyphs are rasterised this big (in pixels) and scaled down per label, so large titles stay sharp.
 constexpr float kFontPixels = 96.0f;
 constexpr float kMaxFontPixels = 160.0f;
+// How far behind the screen a label under no canvas stands at z 0, in a scene without a camera.
+constexpr float kStageDepth = 3000.0f;
 
 // The keypad, in the order its areas are laid out: three columns, four rows.
 constexpr std::array<const char*, 12> kKeyCaptions{"1", "2", "3", "4",   "5", "6",
@@ -119,19 +121,26 @@ struct WidgetPainter::Layout {
 WidgetPainter::WidgetPainter(float pixel_scale) : font_(loadFont(pixel_scale)) {}
 
 void WidgetPainter::pointerDown(float x, float y) {
-    input_.push_back({Input::kDown, {x, y}});
+    input_.push_back({Input::kDown, {x, y}, 0, {}});
 }
 void WidgetPainter::pointerUp(float x, float y) {
-    input_.push_back({Input::kUp, {x, y}});
+    input_.push_back({Input::kUp, {x, y}, 0, {}});
 }
 void WidgetPainter::pointerMoved(float x, float y) {
-    input_.push_back({Input::kMove, {x, y}});
+    input_.push_back({Input::kMove, {x, y}, 0, {}});
 }
 void WidgetPainter::pointerGone() {
-    input_.push_back({Input::kGone});
+    input_.push_back({Input::kGone, {}, 0, {}});
 }
 void WidgetPainter::keyDown(char key) {
-    input_.push_back({Input::kKey, {}, key});
+    input_.push_back({Input::kKey, {}, key, {}});
+}
+void WidgetPainter::shortcut(std::string key) {
+    input_.push_back({Input::kShortcut, {}, 0, std::move(key)});
+}
+
+bool WidgetPainter::covers(float x, float y) const {
+    return std::any_of(last_areas_.begin(), last_areas_.end(), [&](const Area& a) { return a.contains({x, y}); });
 }
 
 WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
@@ -148,13 +157,18 @@ WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
         ImVec2 centre = anchorPoint(button->anchor, l.width, l.height);
         float w = (button->size.size() > 0 ? button->size[0] : 0.0f) * l.unit;
         float h = (button->size.size() > 1 ? button->size[1] : 0.0f) * l.unit;
+        // Never smaller than a fingertip, whatever the window: grown in proportion.
+        if (h > 0.0f && h < fingertip_) {
+            w *= fingertip_ / h;
+            h = fingertip_;
+        }
         l.buttons.push_back(
             {{button}, {centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y + h / 2}});
     }
     if (engine.keyboard().isOpen()) {
         l.keypad = true;
         // Keys a thumb can hit on a phone, and never smaller than a fingertip on a small window.
-        float key = std::max(11.0f * l.unit, 44.0f);
+        float key = std::max(11.0f * l.unit, fingertip_ * 1.2f);
         float gap = key * 0.15f;
         float margin = key * 0.3f;
         float grid_w = 3 * key + 2 * gap;
@@ -220,6 +234,14 @@ void WidgetPainter::act(Engine& engine, const Layout& layout) {
             }
             case Input::kGone:
                 pointer_in_ = false;
+                break;
+            case Input::kShortcut:
+                if (layout.keypad) break;
+                for (auto& area : layout.buttons)
+                    if (area.target.button->key == in.shortcut) {
+                        activate(engine, area.target);
+                        break;
+                    }
                 break;
             case Input::kKey:
                 if (layout.keypad) {
@@ -294,9 +316,27 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         }
         auto* label = object->get<TextLabel>();
         if (!label || l.captions.contains(label) || !shownOnScreen(*object)) continue;
-        if (world_text && inWorld(*object)) continue;
-        centredText(list, font_, label->size * l.unit, anchorPoint(label->anchor, l.width, l.height),
-                    sceneColour(label->colour), label->text());
+        float size = label->size * l.unit;
+        if (inWorld(*object)) {
+            if (world_text) continue;
+            // No camera: the label stands behind the screen, its z how far, and comes closer as z falls.
+            float depth = kStageDepth + object->position().z;
+            if (depth <= kStageDepth * 0.01f) continue;
+            size *= kStageDepth / depth;
+        }
+        centredText(list, font_, size, anchorPoint(label->anchor, l.width, l.height), sceneColour(label->colour),
+                    label->text());
+    }
+
+    if (stick_) {
+        // A ring where the thumb landed and a knob under it, faint so the room still shows through.
+        ImVec2 c{stick_->centre.x, stick_->centre.y};
+        Vec2 d = stick_->thumb - stick_->centre;
+        if (float len = glm::length(d); len > stick_radius_ && len > 0.0f) d *= stick_radius_ / len;
+        ImVec2 knob{c.x + d.x, c.y + d.y};
+        list.AddCircleFilled(c, stick_radius_, colour(0.05f, 0.05f, 0.05f, 0.35f), 48);
+        list.AddCircle(c, stick_radius_, colour(0.85f, 0.85f, 0.85f, 0.45f), 48, std::max(1.5f, l.unit * 0.4f));
+        list.AddCircleFilled(knob, stick_radius_ * 0.42f, colour(0.8f, 0.8f, 0.8f, 0.5f), 32);
     }
 
     if (!l.keypad) return;
@@ -319,10 +359,13 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
 void WidgetPainter::paint(Engine& engine) {
     Layout l = layout(engine);
     act(engine, l);
-    // A minimised window has no size; there is nothing to draw into.
-    if (l.width < 1.0f || l.height < 1.0f) return;
     // Acting may have opened or closed the keypad; draw what is true now.
-    draw(engine, layout(engine));
+    Layout now = layout(engine);
+    last_areas_ = now.buttons;
+    if (now.keypad) last_areas_.push_back(now.panel);
+    // A minimised window has no size; there is nothing to draw into.
+    if (now.width < 1.0f || now.height < 1.0f) return;
+    draw(engine, now);
 }
 
 }  // namespace eh

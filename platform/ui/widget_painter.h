@@ -5,7 +5,11 @@
 
 #include <imgui/imgui.h>
 
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/ui/twin_stick.h"
 
 namespace eh {
 
@@ -25,15 +29,27 @@ class WidgetPainter {
     void pointerGone();
     // '0' to '9', '\b' for delete, '\n' for Enter, ' ' for Space.
     void keyDown(char key);
+    // A desktop shortcut ("E"): presses the first shown button that carries it.
+    void shortcut(std::string key);
+    // The smallest height in points a finger can hit, for the display the window is on.
+    void setFingertip(float points) { fingertip_ = points; }
+    // Whether the last paint put a widget (a button or the keypad) under this point.
+    bool covers(float x, float y) const;
+    // The twin stick's move stick while a thumb holds it, centre and thumb in points, drawn over the view.
+    void showStick(std::optional<TouchSticks::Stick> stick, float radius) {
+        stick_ = stick;
+        stick_radius_ = radius;
+    }
 
     // Between ImGui::NewFrame and ImGui::Render: acts on the input since the last paint, then draws.
     void paint(Engine& engine);
 
   private:
     struct Input {
-        enum Kind { kDown, kUp, kMove, kGone, kKey } kind;
+        enum Kind { kDown, kUp, kMove, kGone, kKey, kShortcut } kind;
         ImVec2 at{};
         char key = 0;
+        std::string shortcut;
     };
     // What a pointer went down on: a scene button or a keypad key (index into the keypad).
     struct Target {
@@ -59,6 +75,10 @@ class WidgetPainter {
     Target held_;
     ImVec2 pointer_{};
     bool pointer_in_ = false;
+    float fingertip_ = 44.0f;
+    std::vector<Area> last_areas_;
+    std::optional<TouchSticks::Stick> stick_;
+    float stick_radius_ = 0.0f;
 };
 
 }  // namespace eh

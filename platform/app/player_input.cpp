@@ -1,0 +1,197 @@
+#include "platform/app/player_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/widget_painter.h"
+
+namespace eh {
+
+namespace {
+
+// Degrees the view turns for a pixel of mouse travel.
+constexpr float kMouseDegrees = 0.15f;
+// Degrees a second at a full tilt of the right stick.
+constexpr float kPadLookSpeed = 140.0f;
+// Tilts below this fraction are the stick's own slack.
+constexpr float kPadDeadZone = 0.2f;
+
+float padAxis(Sint16 value) {
+    float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kPadDeadZone) return 0.0f;
+    return (v - std::copysign(kPadDeadZone, v)) / (1.0f - kPadDeadZone);
+}
+
+Vec2 clampLength(Vec2 v) {
+    float l = glm::length(v);
+    return l > 1.0f ? v / l : v;
+}
+
+}  // namespace
+
+PlayerInput::PlayerInput(SDL_Window* window, WidgetPainter& painter) : window_(window), painter_(painter) {}
+
+PlayerInput::~PlayerInput() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+Vec2 PlayerInput::point(float fraction_x, float fraction_y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {fraction_x * static_cast<float>(w), fraction_y * static_cast<float>(h)};
+}
+
+void PlayerInput::capture(bool on) {
+    if (on == captured_) return;
+    captured_ = on;
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    if (!on) mouse_look_ = Vec2{0.0f};
+}
+
+void PlayerInput::letGo() {
+    held_.clear();
+    sticks_.clear();
+    widget_fingers_.clear();
+    pad_move_ = pad_look_ = mouse_look_ = Vec2{0.0f};
+    painter_.pointerGone();
+    capture(false);
+}
+
+bool PlayerInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE) {
+                if (!captured_) return false;
+                freed_ = true;
+                capture(false);
+                break;
+            }
+            held_.insert(k);
+            if (k == SDLK_BACKSPACE) painter_.keyDown('\b');
+            // Holding a key must not press a button over and over.
+            if (e.key.repeat) break;
+            if (k >= SDLK_0 && k <= SDLK_9) painter_.keyDown(static_cast<char>('0' + (k - SDLK_0)));
+            if (k >= SDLK_KP_1 && k <= SDLK_KP_9) painter_.keyDown(static_cast<char>('1' + (k - SDLK_KP_1)));
+            if (k == SDLK_KP_0) painter_.keyDown('0');
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) painter_.keyDown('\n');
+            if (k == SDLK_SPACE) painter_.keyDown(' ');
+            if (k == SDLK_e) painter_.shortcut("E");
+            if (k == SDLK_f) painter_.shortcut("F");
+            break;
+        }
+        case SDL_KEYUP:
+            held_.erase(e.key.keysym.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches come as finger events; SDL's mouse copies of them would press twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            // A captured pointer has no place on screen; a click on the free view takes it back.
+            if (captured_) break;
+            float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN && playing_ && !painter_.covers(x, y)) {
+                freed_ = false;
+                capture(true);
+                break;
+            }
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                painter_.pointerDown(x, y);
+            else
+                painter_.pointerUp(x, y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (captured_)
+                mouse_look_ += Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * kMouseDegrees;
+            else
+                painter_.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_FINGERDOWN: {
+            Vec2 p = point(e.tfinger.x, e.tfinger.y);
+            if (!playing_ || painter_.covers(p.x, p.y)) {
+                widget_fingers_.insert(e.tfinger.fingerId);
+                painter_.pointerDown(p.x, p.y);
+            } else {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                sticks_.down(e.tfinger.fingerId, p, static_cast<float>(w));
+            }
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            Vec2 p = point(e.tfinger.x, e.tfinger.y);
+            if (widget_fingers_.contains(e.tfinger.fingerId))
+                painter_.pointerMoved(p.x, p.y);
+            else
+                sticks_.moved(e.tfinger.fingerId, p);
+            break;
+        }
+        case SDL_FINGERUP: {
+            Vec2 p = point(e.tfinger.x, e.tfinger.y);
+            if (widget_fingers_.erase(e.tfinger.fingerId)) {
+                painter_.pointerUp(p.x, p.y);
+                painter_.pointerGone();
+            }
+            sticks_.up(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                pad_move_ = pad_look_ = Vec2{0.0f};
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            float v = padAxis(e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad_move_.x = v;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad_move_.y = -v;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) pad_look_.x = v;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) pad_look_.y = v;
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) painter_.shortcut("E");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) painter_.shortcut("F");
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+Vec2 PlayerInput::keyMove() const {
+    auto down = [&](SDL_Keycode a, SDL_Keycode b) { return held_.contains(a) || held_.contains(b) ? 1.0f : 0.0f; };
+    return {down(SDLK_d, SDLK_RIGHT) - down(SDLK_a, SDLK_LEFT), down(SDLK_w, SDLK_UP) - down(SDLK_s, SDLK_DOWN)};
+}
+
+void PlayerInput::apply(Engine& engine, double dt) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float unit = static_cast<float>(std::min(w, h)) / 100.0f;
+    TwinStick* shown = shownTwinStick(engine.scene());
+    float radius = shown ? shown->radius * unit : 0.0f;
+
+    Vec2 move = clampLength(keyMove() + pad_move_ + sticks_.move(radius));
+    Vec2 drag = sticks_.takeDrag();
+    Vec2 look = std::exchange(mouse_look_, Vec2{0.0f}) + pad_look_ * (kPadLookSpeed * static_cast<float>(dt));
+    if (shown && unit > 0.0f) look += drag * (shown->lookDegrees / (100.0f * unit));
+    TwinStick* took = driver_.drive(engine.scene(), move, look);
+
+    // Playing: the view is there to look around in. The keypad wants the pointer back.
+    bool playing = took && !engine.keyboard().isOpen();
+    if (playing && !playing_) freed_ = false;
+    playing_ = playing;
+    if (!playing) sticks_.clear();
+    capture(playing && !freed_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS));
+    painter_.showStick(playing ? sticks_.stick() : std::nullopt, radius);
+}
+
+}  // namespace eh

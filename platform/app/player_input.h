@@ -1,0 +1,55 @@
+// The player's hands on desktop and phone: keys, mouse, game controllers and fingers, gathered from SDL
+// events and handed once a frame to the scene's twin stick and to the widgets.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "platform/core/math.h"
+#include "platform/ui/twin_stick.h"
+
+namespace eh {
+
+class Engine;
+class WidgetPainter;
+
+class PlayerInput {
+public:
+    PlayerInput(SDL_Window* window, WidgetPainter& painter);
+    ~PlayerInput();
+    PlayerInput(const PlayerInput&) = delete;
+    PlayerInput& operator=(const PlayerInput&) = delete;
+
+    // False when the event asks to leave the game.
+    bool handle(const SDL_Event& event);
+    // Once a frame, before the game's frame: walking and looking for the shown twin stick, the pointer's
+    // capture, and the move stick for the painter to draw.
+    void apply(Engine& engine, double dt);
+    // The window lost focus: nothing stays held, and the pointer goes free.
+    void letGo();
+
+private:
+    Vec2 keyMove() const;
+    Vec2 point(float fraction_x, float fraction_y) const;
+    void capture(bool on);
+
+    SDL_Window* window_;
+    WidgetPainter& painter_;
+    TouchSticks sticks_;
+    StickDriver driver_;
+    std::set<SDL_Keycode> held_;
+    // Fingers that went down on a widget rather than on the sticks.
+    std::set<SDL_FingerID> widget_fingers_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    Vec2 pad_move_{0.0f}, pad_look_{0.0f};
+    Vec2 mouse_look_{0.0f};
+    bool playing_ = false;
+    bool captured_ = false;
+    // The player freed the pointer with Escape; a click on the view takes it back.
+    bool freed_ = false;
+};
+
+}  // namespace eh

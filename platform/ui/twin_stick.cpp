@@ -1,0 +1,92 @@
+#include "platform/ui/twin_stick.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/ui/canvas.h"
+
+namespace eh {
+
+bool TwinStick::shown() const {
+    return shownOnScreen(object());
+}
+
+TwinStick* shownTwinStick(const Scene& scene) {
+    for (auto& object : scene.objects())
+        if (auto* stick = object->get<TwinStick>();
+            stick && stick->player && stick->shown() && stick->player->object().activeInHierarchy())
+            return stick;
+    return nullptr;
+}
+
+void TouchSticks::down(std::int64_t finger, Vec2 at, float screen_width) {
+    up(finger);
+    bool stick_free = std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.moves; });
+    fingers_.push_back({finger, stick_free && at.x < screen_width / 2, at, at});
+}
+
+void TouchSticks::moved(std::int64_t finger, Vec2 at) {
+    for (auto& f : fingers_) {
+        if (f.id != finger) continue;
+        if (!f.moves) drag_ += at - f.at;
+        f.at = at;
+    }
+}
+
+void TouchSticks::up(std::int64_t finger) {
+    std::erase_if(fingers_, [&](const Finger& f) { return f.id == finger; });
+}
+
+void TouchSticks::clear() {
+    fingers_.clear();
+    drag_ = Vec2{0.0f};
+}
+
+bool TouchSticks::holds(std::int64_t finger) const {
+    return std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == finger; });
+}
+
+Vec2 TouchSticks::move(float radius) const {
+    auto s = stick();
+    if (!s || radius <= 0.0f) return Vec2{0.0f};
+    Vec2 d = (s->thumb - s->centre) / radius;
+    // Screen y runs down; pushing the thumb up walks forward.
+    return {std::clamp(d.x, -1.0f, 1.0f), std::clamp(-d.y, -1.0f, 1.0f)};
+}
+
+Vec2 TouchSticks::takeDrag() {
+    return std::exchange(drag_, Vec2{0.0f});
+}
+
+std::optional<TouchSticks::Stick> TouchSticks::stick() const {
+    for (auto& f : fingers_)
+        if (f.moves) return Stick{f.start, f.at};
+    return std::nullopt;
+}
+
+TwinStick* StickDriver::drive(const Scene& scene, Vec2 move, Vec2 look) {
+    if (&scene != scene_) {
+        // The last scene's controller went with it.
+        scene_ = &scene;
+        driven_ = nullptr;
+        last_ = Vec2{0.0f};
+    }
+    TwinStick* stick = shownTwinStick(scene);
+    FirstPersonController* player = stick ? stick->player.pointer() : nullptr;
+    if (driven_ && driven_ != player && last_ != Vec2{0.0f}) driven_->setMove(Vec2{0.0f});
+    if (!player) {
+        driven_ = nullptr;
+        last_ = Vec2{0.0f};
+        return nullptr;
+    }
+    if (player != driven_ || move != last_) player->setMove(move);
+    if (look != Vec2{0.0f}) player->look(look.x, look.y);
+    driven_ = player;
+    last_ = move;
+    return stick;
+}
+
+}  // namespace eh

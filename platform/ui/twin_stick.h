@@ -1,0 +1,77 @@
+// The on-screen twin-stick control: the left half of the screen walks, with a stick centred where the thumb
+// lands, the right half turns the view as a finger drags. It drives the player's walking controller while
+// its object shows on an enabled canvas; hidden, it gives no input.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace eh {
+
+class FirstPersonController;
+class Scene;
+
+class TwinStick : public Component {
+public:
+    Ref<FirstPersonController> player;
+    // How far the thumb goes from where it landed for a full step, in hundredths of the screen's shorter side.
+    float radius = 10.0f;
+    // Degrees the view turns for a drag across the screen's shorter side.
+    float lookDegrees = 150.0f;
+
+    bool shown() const;
+};
+
+// The first twin stick of the scene that shows and has a player, or nullptr.
+TwinStick* shownTwinStick(const Scene& scene);
+
+// Fingers on the twin stick, by the ids the touch screen gives them, in window points.
+class TouchSticks {
+public:
+    // A finger that lands on the left half takes the move stick if it is free; anywhere else it drags the view.
+    void down(std::int64_t finger, Vec2 at, float screen_width);
+    void moved(std::int64_t finger, Vec2 at);
+    void up(std::int64_t finger);
+    void clear();
+    bool holds(std::int64_t finger) const;
+
+    // x right, y forward, each in [-1, 1]; `radius` in points is a full step.
+    Vec2 move(float radius) const;
+    // The view drag in points since the last call: x right, y down.
+    Vec2 takeDrag();
+
+    struct Stick {
+        Vec2 centre, thumb;
+    };
+    // Where the move stick stands, while a thumb holds it.
+    std::optional<Stick> stick() const;
+
+private:
+    struct Finger {
+        std::int64_t id;
+        bool moves;
+        Vec2 start, at;
+    };
+    std::vector<Finger> fingers_;
+    Vec2 drag_{0.0f};
+};
+
+// Feeds one frame of the player's hands to the scene's shown twin stick. Walking is handed over only when it
+// changes, so that anything else steering the controller (a scenario's walk) is not overridden by idle keys.
+class StickDriver {
+public:
+    // `move` x right, y forward; `look` in degrees, x right, y down. Returns the stick that took them.
+    TwinStick* drive(const Scene& scene, Vec2 move, Vec2 look);
+
+private:
+    const Scene* scene_ = nullptr;
+    FirstPersonController* driven_ = nullptr;
+    Vec2 last_{0.0f};
+};
+
+}  // namespace eh

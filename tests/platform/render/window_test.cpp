@@ -1,0 +1,175 @@
+// The real window under a real (or virtual) display: pictures of the house and the menu, read back and
+// checked where a player would look.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <SDL.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/game.h"
+#include "platform/app/window.h"
+#include "platform/core/scene.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/render/model.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_view.h"
+#include "platform/ui/button.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+constexpr double kDt = 1.0 / 60.0;
+
+struct Region {
+    float x0, y0, x1, y1;  // fractions of the picture
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gameRegistry().resetClassVariables();
+        try {
+            window_ = std::make_unique<eh::Window>(kWidth, kHeight);
+        } catch (const eh::WindowError& e) {
+            GTEST_SKIP() << "no window: " << e.what();
+        }
+        game_ = std::make_unique<Game>(EH_SOURCE_SCENES, eh::Store::inMemory(),
+                                       std::make_unique<eh::RecordingWebOpener>(), errors_);
+    }
+
+    eh::Engine& engine() { return game_->engine(); }
+    eh::SceneObject& object(const std::string& name) {
+        eh::SceneObject* o = engine().scene().findByName(name);
+        if (!o) throw std::runtime_error("no object " + name);
+        return *o;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) window_->step(engine(), kDt);
+    }
+    // The house after its 10 s hold, the player standing at `at` turned to `yaw` and tilted down `pitch`.
+    void standInHouse(eh::Vec3 at, float yaw, float pitch) {
+        engine().load("mainscene");
+        while (engine().time() < 10.5) engine().frame(kDt);
+        eh::SceneObject& player = object("pohimangija");
+        player.setPosition(at);
+        player.setRotation(eh::angleAxis(yaw, eh::kUp));
+        player.get<eh::FirstPersonController>()->camera->setLocalEulerAngles({pitch, 0.0f, 0.0f});
+        steps(2);
+    }
+    eh::Vec3 lampPosition() { return engine().scene().find("house/treatment_room/lamp")->position(); }
+    // Where a world point lands in the picture, as fractions of it.
+    eh::Vec2 onScreen(eh::Vec3 p) {
+        auto view = eh::cameraView(engine().scene(), static_cast<float>(kWidth) / kHeight);
+        glm::vec4 clip = view->projection * view->view * glm::vec4(p, 1.0f);
+        return {0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w};
+    }
+
+    static float luminance(const eh::Window::Picture& p, int x, int y) {
+        const unsigned char* c = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
+        return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+    }
+    static float mean(const eh::Window::Picture& p, Region r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(r.y0 * p.height); y < static_cast<int>(r.y1 * p.height); ++y)
+            for (int x = static_cast<int>(r.x0 * p.width); x < static_cast<int>(r.x1 * p.width); ++x, ++n)
+                sum += luminance(p, std::clamp(x, 0, p.width - 1), std::clamp(y, 0, p.height - 1));
+        return n ? static_cast<float>(sum / n) : 0.0f;
+    }
+    static Region around(eh::Vec2 at, float half) { return {at.x - half, at.y - half, at.x + half, at.y + half}; }
+
+    std::ostringstream errors_;
+    std::unique_ptr<eh::Window> window_;
+    std::unique_ptr<Game> game_;
+};
+
+// The treatment room seen from its north end, looking south at its lamp.
+const eh::Vec3 kTreatmentRoom{432.8f, 319.14f, 1014.6f};
+
+TEST_F(WindowTest, TheHouseIsDrawnAndItsLampsOutshineTheCorners) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    eh::Window::Picture p = window_->capture(engine());
+    ASSERT_EQ(p.width, kWidth);
+    float whole = mean(p, {0, 0, 1, 1});
+    EXPECT_GT(whole, 20.0f) << "the room is nearly black";
+    // Not one flat colour: walls, floor and ceiling differ.
+    EXPECT_GT(std::abs(mean(p, {0.3f, 0.85f, 0.7f, 1.0f}) - mean(p, {0.3f, 0.0f, 0.7f, 0.1f})), 5.0f);
+
+    // The floor under the lamp against the floor in the far corners of the room.
+    eh::Vec3 lamp = lampPosition();
+    eh::Vec2 under = onScreen({lamp.x, 318.2f, lamp.z});
+    eh::Vec2 corner1 = onScreen({430.7f, 318.2f, 1008.3f}), corner2 = onScreen({435.8f, 318.2f, 1008.3f});
+    for (eh::Vec2 at : {under, corner1, corner2}) {
+        ASSERT_GT(at.x, 0.0f);
+        ASSERT_LT(at.x, 1.0f);
+    }
+    float corners = (mean(p, around(corner1, 0.01f)) + mean(p, around(corner2, 0.01f))) / 2;
+    EXPECT_GT(mean(p, around(under, 0.01f)), corners * 1.3f);
+}
+
+TEST_F(WindowTest, WithoutAmbientLightOnlyTheLampsLight) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    float lit = mean(window_->capture(engine()), {0, 0, 1, 1});
+    engine().scene().setAmbientLight(0.0f);
+    eh::Window::Picture dark = window_->capture(engine());
+    EXPECT_LT(mean(dark, {0, 0, 1, 1}), lit);
+    eh::Vec2 lamp = onScreen(lampPosition());
+    EXPECT_GT(mean(dark, around(lamp, 0.015f)), 40.0f) << "the lamp went out with the ambient light";
+
+    // And with every lamp off too, nothing is left to see.
+    for (auto& o : engine().scene().objects())
+        if (o->get<eh::Light>()) o->setActive(false);
+    eh::Window::Picture black = window_->capture(engine());
+    EXPECT_LT(mean(black, {0, 0, 1, 1}), 2.0f);
+}
+
+TEST_F(WindowTest, FewDrawCallsForAWholeRoom) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    window_->capture(engine());
+    const eh::Renderer::Stats& s = window_->renderer().stats();
+    EXPECT_TRUE(s.camera);
+    EXPECT_GT(s.models, 100);
+    EXPECT_LE(s.draw_calls, 400);
+}
+
+TEST_F(WindowTest, AButtonsCaptionIsDrawnOnTheButton) {
+    engine().load("avastseeen");
+    steps(2);
+    eh::Window::Picture p = window_->capture(engine());
+    auto& mangu = *object("mangu").get<eh::Button>();
+    eh::Vec2 centre{mangu.anchor[0], mangu.anchor[1]};
+    auto whiteIn = [&](Region r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y0 * p.height); y < static_cast<int>(r.y1 * p.height); ++y)
+            for (int x = static_cast<int>(r.x0 * p.width); x < static_cast<int>(r.x1 * p.width); ++x)
+                n += luminance(p, x, y) > 200.0f;
+        return n;
+    };
+    // "START" in white inside the plate; the same band beside the plate is bare.
+    EXPECT_GT(whiteIn({centre.x - 0.06f, centre.y - 0.03f, centre.x + 0.06f, centre.y + 0.03f}), 100);
+    EXPECT_EQ(whiteIn({0.0f, centre.y - 0.03f, 0.25f, centre.y + 0.03f}), 0);
+}
+
+TEST_F(WindowTest, LostFocusStopsGameTime) {
+    engine().load("avastseeen");
+    steps(2);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    steps(1);
+    double stopped = engine().time();
+    steps(30);
+    EXPECT_TRUE(window_->paused());
+    EXPECT_EQ(engine().time(), stopped);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    steps(30);
+    EXPECT_FALSE(window_->paused());
+    EXPECT_GT(engine().time(), stopped);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Runs a command that needs a display: on the one there is, else on a virtual one made with xvfb-run, with
+# Mesa's software OpenGL. Without either it says so and exits 77, which CTest counts as skipped.
+export LIBGL_ALWAYS_SOFTWARE=1
+if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then exec "$@"; fi
+if command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+fi
+echo "skipping: no display, and xvfb-run is not installed to make one (scripts/install-deps.sh installs it)"
+exit 77
