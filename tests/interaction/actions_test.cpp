@@ -215,7 +215,7 @@ void escapeReady(P& c) {
 }
 
 TEST_F(ActionTest, EscapeIsCountedOncePerVisitAndTheDoctorVanishes) {
-    enterHouse();
+    enterHouse(eh::Store::inMemory(), true);
     escapeReady(controller());
     game_->store().setInt("mitmespogenemine", 4);
     float shut = yaw("pogenemisuks");

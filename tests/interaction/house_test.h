@@ -14,8 +14,11 @@
 class HouseTest : public GameTest {
 protected:
     // Loads the house and steps past the 10 s in which the player is hidden, to the controller's first frame.
-    void enterHouse(std::unique_ptr<eh::Store> store = eh::Store::inMemory()) {
+    // The doctor is sent out of the house unless a test asks for him: left walking, he opens doors and
+    // changes his target in the middle of what these tests look at.
+    void enterHouse(std::unique_ptr<eh::Store> store = eh::Store::inMemory(), bool withDoctor = false) {
         start("mainscene", std::move(store));
+        if (!withDoctor) object("doktor").setActive(false);
         pastTheHold();
     }
     // Steps to the end of the frame in which the controller has its first frame.
