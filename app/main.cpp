@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/scenario.h"
 #include "app/scene_check.h"
+#include "app/soak.h"
 #include "app/windowed.h"
 #include "platform/app/sdl_web_opener.h"
 #include "platform/store/data_dir.h"
@@ -37,7 +38,8 @@ int reportSceneCheck() {
 
 int drawHousePlan(const Options& o) {
     // Loaded as for play, so that the plan shows the walk mesh the doctor really walks.
-    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
+    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(),
+              std::cerr);
     game.engine().load("mainscene");
     eh::WalkMeshInput mesh = game.engine().navigation().walkMeshTriangles();
     std::vector<std::array<eh::Vec3, 3>> triangles;
@@ -99,8 +101,8 @@ int main(int argc, char** argv) {
         o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (windowed(o) && o.frames) throw std::invalid_argument("--frames needs --headless");
         if (!windowed(o) && o.screenshot_at) throw std::invalid_argument("--screenshot needs the window");
-        if (o.headless && o.run.empty() && !o.frames)
-            throw std::invalid_argument("--headless needs --frames N or --run FILE");
+        if (o.headless && o.run.empty() && !o.frames && !o.soak)
+            throw std::invalid_argument("--headless needs --frames N, --run FILE or --soak");
     } catch (const std::invalid_argument& e) {
         std::cerr << "escape-house: " << e.what() << " (see --help)\n";
         return 2;
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     try {
         if (o.check_scenes) return reportSceneCheck();
         if (!o.floor_plan.empty()) return drawHousePlan(o);
+        if (o.soak) return soakRuns(o.seed, o.runs, o.minutes, o.dt, std::cout);
         return play(o);
     } catch (const eh::SceneError& e) {
         std::cerr << "escape-house: " << e.what() << '\n';

@@ -22,6 +22,9 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
   --floor-plan FILE   draw the house's floor plan as a PNG to FILE and exit
   --level L           the level --floor-plan draws: ground (default) or cellar
   --quiet             do not print scene loads
+  --soak              random play from program start, checked after every frame (headless); from --seed on
+  --runs N            the number of --soak runs, one seed each (default 1)
+  --minutes M         game minutes of each --soak run (default 10)
   --help              show this text
   --version           show the version
 )";
@@ -85,6 +88,13 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.level = value();
             if (o.level != "ground" && o.level != "cellar")
                 throw std::invalid_argument("--level needs ground or cellar, not \"" + o.level + "\"");
+        } else if (a == "--soak") {
+            o.soak = true;
+        } else if (a == "--runs") {
+            o.runs = wholeArg(a, value());
+        } else if (a == "--minutes") {
+            o.minutes = numberArg(a, value());
+            if (o.minutes <= 0) throw std::invalid_argument("--minutes needs a time above 0");
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--help" || a == "-h") {
@@ -97,6 +107,8 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (o.window && o.run.empty()) throw std::invalid_argument("--window goes with --run FILE");
     if (o.window && o.headless) throw std::invalid_argument("--window and --headless exclude each other");
+    if (o.soak && !o.headless) throw std::invalid_argument("--soak needs --headless");
+    if (o.soak && !o.run.empty()) throw std::invalid_argument("--soak and --run exclude each other");
     if (o.screenshot.empty() != !o.screenshot_at)
         throw std::invalid_argument("--screenshot FILE and --at SECONDS go together");
     return o;

@@ -25,6 +25,10 @@ struct Options {
     std::filesystem::path floor_plan;
     std::string level = "ground";
     bool quiet = false;
+    // Seeded runs of random play with checks after every frame, from `seed` on (headless).
+    bool soak = false;
+    long runs = 1;
+    double minutes = 10.0;
     bool help = false;
     bool version = false;
 };
