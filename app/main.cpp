@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/floor_plan.h"
 #include "app/game.h"
 #include "app/options.h"
@@ -79,6 +80,8 @@ int play(const Options& o) {
             std::cout << "t=" << secondsText(t) << " scene " << scene.name() << std::endl;
         });
     engine.load(o.scene);
+    if (o.autoplay)
+        return autoplay(game, o.caught ? AutoplayPlan::lostRun : AutoplayPlan::wayOut, o.dt, std::cout);
     if (!o.run.empty()) {
         std::ifstream script(o.run);
         if (!script) {
@@ -101,8 +104,8 @@ int main(int argc, char** argv) {
         o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (windowed(o) && o.frames) throw std::invalid_argument("--frames needs --headless");
         if (!windowed(o) && o.screenshot_at) throw std::invalid_argument("--screenshot needs the window");
-        if (o.headless && o.run.empty() && !o.frames && !o.soak)
-            throw std::invalid_argument("--headless needs --frames N, --run FILE or --soak");
+        if (o.headless && o.run.empty() && !o.frames && !o.soak && !o.autoplay)
+            throw std::invalid_argument("--headless needs --frames N, --run FILE, --soak or --autoplay");
     } catch (const std::invalid_argument& e) {
         std::cerr << "escape-house: " << e.what() << " (see --help)\n";
         return 2;

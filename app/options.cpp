@@ -25,6 +25,8 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
   --soak              random play from program start, checked after every frame (headless); from --seed on
   --runs N            the number of --soak runs, one seed each (default 1)
   --minutes M         game minutes of each --soak run (default 10)
+  --autoplay          the play-through bot plays from the first scene and escapes, logging what it does (headless)
+  --caught            with --autoplay: it lets the doctor catch it on every day, to "Game Over"
   --help              show this text
   --version           show the version
 )";
@@ -95,6 +97,10 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--minutes") {
             o.minutes = numberArg(a, value());
             if (o.minutes <= 0) throw std::invalid_argument("--minutes needs a time above 0");
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--caught") {
+            o.caught = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--help" || a == "-h") {
@@ -109,6 +115,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     if (o.window && o.headless) throw std::invalid_argument("--window and --headless exclude each other");
     if (o.soak && !o.headless) throw std::invalid_argument("--soak needs --headless");
     if (o.soak && !o.run.empty()) throw std::invalid_argument("--soak and --run exclude each other");
+    if (o.autoplay && !o.headless) throw std::invalid_argument("--autoplay needs --headless");
+    if (o.caught && !o.autoplay) throw std::invalid_argument("--caught goes with --autoplay");
+    if (o.autoplay && (o.soak || !o.run.empty()))
+        throw std::invalid_argument("--autoplay excludes --soak and --run");
     if (o.screenshot.empty() != !o.screenshot_at)
         throw std::invalid_argument("--screenshot FILE and --at SECONDS go together");
     return o;

@@ -29,6 +29,9 @@ struct Options {
     bool soak = false;
     long runs = 1;
     double minutes = 10.0;
+    // The play-through bot from the first scene (headless): it escapes, or with `caught` is caught every day.
+    bool autoplay = false;
+    bool caught = false;
     bool help = false;
     bool version = false;
 };

@@ -37,18 +37,25 @@ std::optional<eh::Vec3> standingAt(const eh::PhysicsWorld& physics, eh::Vec3 poi
     if (!floor || floor->normal.y < 0.7f) return std::nullopt;
     eh::Vec3 centre = floor->point + eh::Vec3{0.0f, capsule.height / 2 + kClearance, 0.0f};
     // A hair wider than the capsule, so that touching a wall counts as not free.
-    for (eh::Collider* c : physics.overlapCapsule(centre, capsule.radius + kClearance / 2, capsule.height + kClearance))
+    for (eh::Collider* c :
+         physics.overlapCapsule(centre, capsule.radius + kClearance / 2, capsule.height + kClearance))
         if (!belongsTo(*c, who)) return std::nullopt;
     return centre;
 }
 
-std::optional<eh::Vec3> standingIn(const eh::PhysicsWorld& physics, const eh::Collider& volume, Capsule capsule,
-                                   const eh::SceneObject* who) {
+VolumeBox boxOf(const eh::Collider& volume) {
     const eh::SceneObject& o = volume.object();
     eh::Vec3 half{0.0f};
     if (auto* box = dynamic_cast<const eh::BoxCollider*>(&volume))
         half = glm::abs(vec3Of(box->size, eh::Vec3{1.0f}) * o.scale()) * 0.5f;
-    eh::Vec3 middle = o.position() + o.rotation() * (o.scale() * vec3Of(volume.center, eh::Vec3{0.0f}));
+    return {o.position() + o.rotation() * (o.scale() * vec3Of(volume.center, eh::Vec3{0.0f})), o.rotation(),
+            half};
+}
+
+std::optional<eh::Vec3> standingIn(const eh::PhysicsWorld& physics, const eh::Collider& volume,
+                                   Capsule capsule, const eh::SceneObject* who) {
+    const eh::SceneObject& o = volume.object();
+    auto [middle, rotation, half] = boxOf(volume);
     // Candidates on a 5 cm grid over the box, nearest the middle first.
     std::vector<eh::Vec3> candidates;
     const float step = 0.05f;

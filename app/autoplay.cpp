@@ -1,0 +1,97 @@
+#include "app/autoplay.h"
+
+#include <ostream>
+
+#include "app/bot.h"
+#include "app/game.h"
+#include "platform/core/engine.h"
+#include "platform/ui/twin_stick.h"
+
+namespace {
+
+std::string scene(Bot& bot) {
+    return bot.engine().scene().name();
+}
+
+void waitForScene(Bot& bot, const std::string& name, double limit) {
+    bot.waitUntil([&] { return scene(bot) == name; }, limit, "the scene \"" + name + "\"");
+    // Its first frame, which sets its texts.
+    bot.frame();
+}
+
+void newGame(Bot& bot) {
+    waitForScene(bot, "avastseeen", 10.0);
+    bot.say("the menu: presses " + bot.hands().caption("mangu"));
+    bot.press("mangu", "START");
+    bot.press("mangu", "PLAY", 2.0);
+    bot.say("presses PLAY");
+}
+
+// The day card; false once it reads "Game Over".
+bool dayCard(Bot& bot, BotMemory& memory) {
+    waitForScene(bot, "surnud", 10.0);
+    std::string card = bot.text("paevatext");
+    bot.say("the day card reads \"" + card + "\"");
+    ++memory.day;
+    std::string expected = memory.day <= 3 ? "Day  " + std::to_string(memory.day) : "Game Over";
+    if (card != expected) bot.fail("the day card should read \"" + expected + "\"");
+    return memory.day <= 3;
+}
+
+void enterHouse(Bot& bot) {
+    waitForScene(bot, "mainscene", 6.0);
+    bot.say("in the house, held back");
+    bot.waitUntil([&] { return eh::shownTwinStick(bot.engine().scene()) != nullptr; }, 11.0,
+                  "the stick to show");
+    bot.say("the stick shows: the day starts");
+    bot.cabinetOpen = false;
+    bot.watch().enterHouse();
+}
+
+void playDay(Bot& bot, BotMemory& memory, const std::vector<BotStep>& steps) {
+    for (const BotStep& step : steps) {
+        if (step.needed && !step.needed(memory)) continue;
+        bot.say("day " + std::to_string(memory.day) + ": " + step.what);
+        step.act(bot, memory);
+    }
+}
+
+void tally(Bot& bot) {
+    waitForScene(bot, "onnitlused", 15.0);
+    bot.say("the tally reads \"" + bot.text("pogenmistekst") + "\"");
+    waitForScene(bot, "avastseeen", 8.0);
+    bot.say("back at the menu");
+}
+
+}  // namespace
+
+int autoplay(Game& game, AutoplayPlan plan, double dt, std::ostream& log) {
+    Bot bot(game.engine(), dt, log);
+    BotMemory memory;
+    try {
+        bot.say("starts at the " + scene(bot));
+        newGame(bot);
+        while (dayCard(bot, memory)) {
+            enterHouse(bot);
+            try {
+                playDay(bot, memory, plan == AutoplayPlan::wayOut ? wayOutSteps() : lostRunSteps(memory.day));
+            } catch (const DayOver&) {
+                bot.say("caught: the day is over");
+                continue;
+            }
+            if (plan == AutoplayPlan::lostRun) bot.fail("the day ended without a catch");
+            tally(bot);
+            return 0;
+        }
+        waitForScene(bot, "avastseeen", 7.0);
+        bot.say("back at the menu");
+        if (plan == AutoplayPlan::wayOut) bot.fail("the run is lost");
+        return 0;
+    } catch (const BotFailure& f) {
+        bot.say("autoplay failed: " + f.message);
+        return 1;
+    } catch (const DayOver&) {
+        bot.say("autoplay failed: caught outside the house's steps");
+        return 1;
+    }
+}

@@ -1,0 +1,188 @@
+#include "app/bot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "app/path_follower.h"
+#include "app/standing_spot.h"
+#include "app/walkable_spot.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/text_label.h"
+
+namespace {
+
+// Seconds without headway on a walk before the bot looks for what is in the way.
+constexpr double kStuck = 1.2;
+// Seconds the doctor must have been calm before the bot comes out of hiding.
+constexpr double kCalm = 3.0;
+constexpr const char* kSeen = "I think he can see me!";
+
+}  // namespace
+
+Bot::Bot(eh::Engine& engine, double dt, std::ostream& log)
+    : engine_(engine), dt_(dt), log_(log), hands_(engine), watch_(engine) {}
+
+void Bot::say(const std::string& what) {
+    char t[32];
+    std::snprintf(t, sizeof t, "t=%.1f ", engine_.time());
+    log_ << t << what << std::endl;
+}
+
+void Bot::fail(const std::string& what) {
+    throw BotFailure{what};
+}
+
+eh::SceneObject& Bot::object(const std::string& name) {
+    eh::SceneObject* o = engine_.scene().findByName(name);
+    if (!o) fail("no \"" + name + "\" to be seen in " + engine_.scene().name());
+    return *o;
+}
+
+eh::Vec3 Bot::feet() {
+    eh::SceneObject& player = object("pohimangija");
+    return player.position() - eh::Vec3{0.0f, capsuleOf(player).height / 2, 0.0f};
+}
+
+std::string Bot::text(const std::string& label) {
+    auto* l = object(label).get<eh::TextLabel>();
+    return l && object(label).activeInHierarchy() ? l->text() : std::string();
+}
+
+void Bot::frame() {
+    bool in_house = engine_.scene().name() == "mainscene";
+    hands_.stick(move_, turn_);
+    turn_ = 0.0f;
+    engine_.frame(dt_);
+    if (in_house && engine_.scene().name() == "surnud") throw DayOver{};
+    if (!in_house || engine_.scene().name() != "mainscene") return;
+    eh::SceneObject* player = engine_.scene().findByName("pohimangija");
+    if (!player || !player->activeInHierarchy()) return;
+    watch_.look(feet());
+    if (hideFromDoctor && !hiding_ && watch_.danger()) hide();
+}
+
+void Bot::wait(double seconds) {
+    double until = engine_.time() + seconds;
+    while (engine_.time() < until - 1e-9) frame();
+}
+
+void Bot::waitUntil(const std::function<bool()>& done, double limit, const std::string& what) {
+    double until = engine_.time() + limit;
+    while (!done()) {
+        if (engine_.time() > until) fail(what + ": not within " + std::to_string(int(limit)) + " s");
+        frame();
+    }
+}
+
+void Bot::press(const std::string& button, const std::string& caption, double limit) {
+    waitUntil([&] { return hands_.caption(button) == caption; }, limit,
+              "\"" + caption + "\" on " + button + " (it reads \"" + hands_.caption(button) + "\")");
+    hands_.press(button);
+    frame();
+}
+
+void Bot::walkTo(eh::Vec3 target, double limit, const std::function<bool()>& enough) {
+    double until = engine_.time() + limit;
+    auto on_mesh = engine_.navigation().nearestPoint(target, 1.5f);
+    if (!on_mesh) fail("no floor to walk on near " + pointText(target));
+    for (;;) {
+        auto planned = PathFollower::plan(engine_.navigation(), feet(), *on_mesh);
+        if (auto* problem = std::get_if<std::string>(&planned)) fail(*problem);
+        PathFollower& path = std::get<PathFollower>(planned);
+        int hid = hidings_;
+        float best = 1e9f;
+        double best_at = engine_.time();
+        bool replan = false;
+        while (auto input = path.steer(feet(), eh::yawOf(object("pohimangija").rotation()))) {
+            if (enough && enough()) {
+                move_ = eh::Vec2{0.0f};
+                return;
+            }
+            if (engine_.time() > until)
+                fail("the walk to " + pointText(target) + " takes too long; at " + pointText(feet()));
+            if (float left = path.remaining(feet()); left < best - 0.2f) {
+                best = left;
+                best_at = engine_.time();
+            }
+            if (engine_.time() - best_at > kStuck) {
+                move_ = eh::Vec2{0.0f};
+                if (hands_.caption("koikasjad") == "Open") {
+                    say("a shut door is in the way: opens it");
+                    hands_.press("koikasjad");
+                    // Out of the leaf's swing while it turns.
+                    move_ = {0.0f, -1.0f};
+                    wait(0.4);
+                    move_ = eh::Vec2{0.0f};
+                    wait(1.8);
+                } else {
+                    move_ = {1.0f, -0.5f};
+                    wait(0.4);
+                    move_ = eh::Vec2{0.0f};
+                }
+                replan = true;
+                break;
+            }
+            move_ = {0.0f, input->push};
+            turn_ = input->turn;
+            frame();
+            // Hidden on the way: the path starts somewhere else now.
+            if (hidings_ != hid) {
+                replan = true;
+                break;
+            }
+        }
+        move_ = eh::Vec2{0.0f};
+        if (!replan) return;
+    }
+}
+
+void Bot::walkInto(const std::string& volume, const std::function<bool(eh::Vec3)>& allowed) {
+    auto* collider = object(volume).get<eh::Collider>();
+    if (!collider) fail("\"" + volume + "\" is not a place to walk into");
+    auto spot = walkableIn(engine_.navigation(), *collider, allowed);
+    if (!spot) fail("no floor to stand on in \"" + volume + "\"");
+    walkTo(*spot);
+}
+
+void Bot::walkNear(const std::string& name, float reach) {
+    for (int tries = 0; tries < 5; ++tries) {
+        walkTo(object(name).position());
+        if (flatDistance(feet(), object(name).position()) <= reach) return;
+    }
+    fail("cannot come within " + std::to_string(reach) + " of " + name);
+}
+
+void Bot::hide() {
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{hiding_ = true};
+    ++hidings_;
+    auto spot = watch_.bestPlace(feet(), cabinetOpen);
+    if (!spot) fail("nowhere to hide; " + watch_.where());
+    say(watch_.where() + ": hides in " + spot->volume);
+    walkTo(spot->stand, 30.0);
+    press(spot->button, "Hide", 3.0);
+    waitUntil([&] { return hands_.caption(spot->button) == "Out"; }, 6.0, "hidden in " + spot->volume);
+    say("hidden in " + spot->volume);
+    double until = engine_.time() + 180.0;
+    while (watch_.calmFor() < kCalm) {
+        if (text("motetekst") == kSeen) {
+            say("he saw me hide: \"" + std::string(kSeen) + "\"");
+            break;
+        }
+        if (engine_.time() > until) fail("hidden in " + spot->volume + " for 3 minutes; " + watch_.where());
+        frame();
+    }
+    leaveHidingPlace(*spot);
+}
+
+void Bot::leaveHidingPlace(const HidingSpot& spot) {
+    say(watch_.where() + ": comes out of " + spot.volume);
+    press(spot.button, "Out", 3.0);
+    waitUntil([&] { return hands_.caption(spot.button) != "Out"; }, 4.0, "out of " + spot.volume);
+    // The cabinet lets the player out 1.8 s after the press.
+    if (spot.volume == "peitukappi") wait(2.0);
+}

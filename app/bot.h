@@ -1,0 +1,79 @@
+// The play-through bot's body: it steps frames with its hands on the twin stick and the on-screen buttons,
+// walks walk-mesh paths, opens the doors in its way, logs what it does, and in the house keeps an eye on the
+// doctor and hides from him. It only looks at what a player could see.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/doctor_watch.h"
+#include "app/player_hands.h"
+#include "platform/core/math.h"
+
+namespace eh {
+class Engine;
+class SceneObject;
+}  // namespace eh
+
+// Something the bot could not do; the run ends with it.
+struct BotFailure {
+    std::string message;
+};
+// The doctor caught the bot: the day card has come.
+struct DayOver {};
+
+class Bot {
+  public:
+    Bot(eh::Engine& engine, double dt, std::ostream& log);
+
+    eh::Engine& engine() { return engine_; }
+    PlayerHands& hands() { return hands_; }
+    void say(const std::string& what);
+    [[noreturn]] void fail(const std::string& what);
+
+    // One frame with the hands' input. In the house it watches the doctor and hides when he comes near,
+    // unless `hideFromDoctor` is off; a catch ends the day with DayOver once the day card shows.
+    void frame();
+    void wait(double seconds);
+    // Frames until `done` holds; a failure named `what` after `limit` seconds.
+    void waitUntil(const std::function<bool()>& done, double limit, const std::string& what);
+    // Waits for the button to show `caption`, then touches it and steps the frame that delivers it.
+    void press(const std::string& button, const std::string& caption, double limit = 5.0);
+
+    // Walks to a point of the walk mesh near `target`, opening the shut doors in the way; stops early once
+    // `enough` holds.
+    void walkTo(eh::Vec3 target, double limit = 90.0, const std::function<bool()>& enough = nullptr);
+    // Walks onto the walk mesh inside the trigger volume of that name, where `allowed` (if given) says.
+    void walkInto(const std::string& volume, const std::function<bool(eh::Vec3)>& allowed = nullptr);
+    // Walks until it stands within `reach` of the object (on the floor plane).
+    void walkNear(const std::string& object, float reach = 0.8f);
+
+    // What the player sees.
+    eh::SceneObject& object(const std::string& name);
+    eh::Vec3 feet();
+    std::string text(const std::string& label);
+
+    bool hideFromDoctor = true;
+    // The bot opened medicine cabinet 1 today, so it can hide inside.
+    bool cabinetOpen = false;
+    DoctorWatch& watch() { return watch_; }
+    // Counts the frames in which the bot hid; a walk in progress plans its path again afterwards.
+    int hidings() const { return hidings_; }
+
+  private:
+    void hide();
+    void leaveHidingPlace(const HidingSpot& spot);
+
+    eh::Engine& engine_;
+    double dt_;
+    std::ostream& log_;
+    PlayerHands hands_;
+    DoctorWatch watch_;
+    eh::Vec2 move_{0.0f};
+    float turn_ = 0.0f;
+    bool hiding_ = false;
+    int hidings_ = 0;
+    bool was_caught_ = false;
+};

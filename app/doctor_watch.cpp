@@ -1,0 +1,131 @@
+#include "app/doctor_watch.h"
+
+#include <cmath>
+
+#include "app/path_follower.h"
+#include "app/walkable_spot.h"
+#include "interaction/hiding_places.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+
+namespace {
+
+// Seconds between two looks at the doctor.
+constexpr double kLookEvery = 0.2;
+// Walking distances: nearer than kClose he is too near whatever he does; nearer than kNear and coming closer
+// he is coming for the player.
+constexpr float kClose = 3.5f;
+constexpr float kNear = 8.0f;
+// What he sees in front of him, as far as his sight reaches, and how wide.
+constexpr float kSightAhead = 5.5f;
+constexpr float kSightSide = 1.4f;
+// Walking speeds: the player's and the doctor's on patrol; and the 2.25 s in which he sees a player who has
+// just hidden, with the reach of his detection volume.
+constexpr float kPlayerSpeed = 1.6f;
+constexpr float kDoctorSpeed = 1.4f;
+constexpr float kJustHidden = 2.25f;
+constexpr float kDetectionReach = 1.8f;
+
+// The prompts of two places work only from one side of them.
+bool promptWorksFrom(const std::string& volume, eh::Vec3 at) {
+    if (volume == "laud1") return at.x > 436.05f;
+    if (volume == "laud3") return at.z < 1021.95f;
+    return true;
+}
+
+}  // namespace
+
+void DoctorWatch::enterHouse() {
+    spots_.clear();
+    samples_.clear();
+    next_look_ = 0.0;
+    last_danger_ = -1e9;
+    danger_ = false;
+    for (const HidingPlace& place : kHidingPlaces) {
+        const eh::SceneObject* volume = engine_.scene().findByName(place.volume);
+        const eh::Collider* collider = volume ? volume->get<eh::Collider>() : nullptr;
+        if (!collider) continue;
+        std::string name = place.volume;
+        auto stand = walkableIn(engine_.navigation(), *collider,
+                                [&](eh::Vec3 at) { return promptWorksFrom(name, at); });
+        if (stand) spots_.push_back({name, name == "peitukappi" ? "lahebpeitu" : "koikasjad", *stand});
+    }
+}
+
+const eh::SceneObject* DoctorWatch::doctor() const {
+    const eh::SceneObject* d = engine_.scene().findByName("doktor");
+    return d && d->activeInHierarchy() ? d : nullptr;
+}
+
+float DoctorWatch::walkingDistance(eh::Vec3 from, eh::Vec3 to) const {
+    auto path = engine_.navigation().findPath(from, to);
+    // Off the walk mesh (on the stairs' edge, say): as the crow flies.
+    if (!path || path->size() < 2 || glm::distance(path->back(), to) > 0.5f) return glm::distance(from, to);
+    float sum = 0.0f;
+    for (std::size_t i = 1; i < path->size(); ++i) sum += glm::distance((*path)[i - 1], (*path)[i]);
+    return sum;
+}
+
+bool DoctorWatch::facesPlayer(eh::Vec3 feet) const {
+    const eh::SceneObject* d = doctor();
+    eh::Vec3 to = feet - d->position();
+    if (std::abs(to.y) > 1.5f) return false;
+    eh::Vec3 forward = d->rotation() * eh::Vec3{0.0f, 0.0f, 1.0f};
+    float ahead = to.x * forward.x + to.z * forward.z;
+    float side = std::abs(to.x * forward.z - to.z * forward.x);
+    return ahead > 0.0f && ahead < kSightAhead && side < kSightSide;
+}
+
+void DoctorWatch::look(eh::Vec3 feet) {
+    double now = engine_.time();
+    if (now < next_look_) return;
+    next_look_ = now + kLookEvery;
+    const eh::SceneObject* d = doctor();
+    if (!d) {
+        danger_ = false;
+        distance_ = 1e9f;
+        return;
+    }
+    distance_ = walkingDistance(d->position(), feet);
+    samples_.push_back({now, distance_});
+    while (samples_.size() > 1 && samples_.front().time < now - 0.6) samples_.pop_front();
+    bool coming = samples_.front().distance - distance_ > 0.2f;
+    danger_ = distance_ < kClose || (distance_ < kNear && coming) || facesPlayer(feet);
+    if (danger_) last_danger_ = now;
+}
+
+double DoctorWatch::calmFor() const {
+    return engine_.time() - last_danger_;
+}
+
+std::string DoctorWatch::where() const {
+    const eh::SceneObject* d = doctor();
+    if (!d) return "the doctor is gone";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "the doctor is at %s, %.1f walking from the player",
+                  pointText(d->position()).c_str(), distance_);
+    return buf;
+}
+
+std::optional<HidingSpot> DoctorWatch::bestPlace(eh::Vec3 feet, bool cabinetOpen) const {
+    const eh::SceneObject* d = doctor();
+    std::optional<HidingSpot> best;
+    float best_margin = -1e9f;
+    float best_ours = 1e9f;
+    for (const HidingSpot& spot : spots_) {
+        if (spot.volume == "peitukappi" && !cabinetOpen) continue;
+        float ours = walkingDistance(feet, spot.stand);
+        float theirs = d ? walkingDistance(d->position(), spot.stand) : 1e9f;
+        // Seconds to spare between being hidden and his detection volume reaching the place.
+        float margin = (theirs - kDetectionReach) / kDoctorSpeed - ours / kPlayerSpeed - kJustHidden;
+        bool safe = margin > 0.5f;
+        bool better =
+            safe ? (best_margin <= 0.5f || ours < best_ours) : (best_margin <= 0.5f && margin > best_margin);
+        if (!best || better) {
+            best = spot;
+            best_margin = margin;
+            best_ours = ours;
+        }
+    }
+    return best;
+}
