@@ -109,6 +109,7 @@ TEST_F(HidingTest, EachPlaceHoldsThePlayerUntilOutPutsHimAtItsExit) {
         frames(1);
         EXPECT_FALSE(P::peidab);
         EXPECT_LT(glm::distance(player().position(), k.exit), 0.05f) << "not held any more";
+        EXPECT_NEAR(turned(yaw("pohimangija"), yaw("pohikaamera")), 0.0f, 0.01f) << "looks where he walks";
     }
 }
 
