@@ -41,10 +41,14 @@ std::optional<std::vector<double>> numbers(const std::string& text) {
 
 bool writtenAsInteger(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
+// The shortest text that reads back as the same number; the game's own floats print as floats, so a position
+// near 1000 keeps its thousandths.
 std::string numberText(double d) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", d);
-    return buf;
+    const auto f = static_cast<float>(d);
+    auto end = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f).ptr
+                                           : std::to_chars(buf, buf + sizeof buf, d).ptr;
+    return std::string(buf, end);
 }
 
 std::string vecText(eh::Vec3 v) { return numberText(v.x) + " " + numberText(v.y) + " " + numberText(v.z); }
