@@ -43,10 +43,14 @@ bool writtenAsInteger(const std::string& text) {
     return text.find_first_of(".eE") == std::string::npos;
 }
 
+// The shortest text that reads back as the same number; the game's own floats print as floats, so a position
+// near 1000 keeps its thousandths.
 std::string numberText(double d) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", d);
-    return buf;
+    const auto f = static_cast<float>(d);
+    auto end = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f).ptr
+                                           : std::to_chars(buf, buf + sizeof buf, d).ptr;
+    return std::string(buf, end);
 }
 
 std::string vecText(eh::Vec3 v) {
@@ -316,10 +320,14 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
                 holds = op == "<" ? got->front() < want->front() : got->front() > want->front();
             } else {
                 std::vector<std::string> written = scenarioWords(expected);
+                // A yaw is an angle: 180 and -179.5 lie half a degree apart.
+                bool angle = q.ends_with(".yaw");
                 bool equal = true;
                 for (std::size_t i = 0; i < want->size(); ++i) {
                     double tol = tolerance ? *tolerance : writtenAsInteger(written[i]) ? 0.0 : 0.001;
-                    equal = equal && std::abs((*got)[i] - (*want)[i]) <= tol;
+                    double apart = (*got)[i] - (*want)[i];
+                    if (angle) apart = std::remainder(apart, 360.0);
+                    equal = equal && std::abs(apart) <= tol;
                 }
                 holds = (op == "==") == equal;
             }
