@@ -44,8 +44,7 @@ void enterHouse(Bot& bot) {
     bot.waitUntil([&] { return eh::shownTwinStick(bot.engine().scene()) != nullptr; }, 11.0,
                   "the stick to show");
     bot.say("the stick shows: the day starts");
-    bot.cabinetOpen = false;
-    bot.watch().enterHouse();
+    bot.enterHouse();
 }
 
 void playDay(Bot& bot, BotMemory& memory, const std::vector<BotStep>& steps) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/doorways.h"
 #include "app/path_follower.h"
 #include "app/standing_spot.h"
 #include "app/walkable_spot.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr double kStuck = 1.2;
 // Seconds the doctor must have been calm before the bot comes out of hiding.
 constexpr double kCalm = 3.0;
+// And as far away as this, walking.
+constexpr float kClear = 10.0f;
 constexpr const char* kSeen = "I think he can see me!";
 
 }  // namespace
@@ -83,58 +86,80 @@ void Bot::press(const std::string& button, const std::string& caption, double li
     frame();
 }
 
+void Bot::enterHouse() {
+    cabinetOpen = false;
+    watch_.enterHouse();
+    doorways_ = doorwaysOf(engine_.scene(), engine_.navigation());
+}
+
 void Bot::walkTo(eh::Vec3 target, double limit, const std::function<bool()>& enough) {
-    double until = engine_.time() + limit;
+    walkUntil(target, engine_.time() + limit, enough);
+}
+
+void Bot::walkUntil(eh::Vec3 target, double until, const std::function<bool()>& enough) {
     auto on_mesh = engine_.navigation().nearestPoint(target, 1.5f);
     if (!on_mesh) fail("no floor to walk on near " + pointText(target));
     for (;;) {
         auto planned = PathFollower::plan(engine_.navigation(), feet(), *on_mesh);
         if (auto* problem = std::get_if<std::string>(&planned)) fail(*problem);
-        PathFollower& path = std::get<PathFollower>(planned);
-        int hid = hidings_;
-        float best = 1e9f;
-        double best_at = engine_.time();
-        bool replan = false;
-        while (auto input = path.steer(feet(), eh::yawOf(object("pohimangija").rotation()))) {
-            if (enough && enough()) {
-                move_ = eh::Vec2{0.0f};
-                return;
-            }
-            if (engine_.time() > until)
-                fail("the walk to " + pointText(target) + " takes too long; at " + pointText(feet()));
-            if (float left = path.remaining(feet()); left < best - 0.2f) {
-                best = left;
-                best_at = engine_.time();
-            }
-            if (engine_.time() - best_at > kStuck) {
-                move_ = eh::Vec2{0.0f};
-                if (hands_.caption("koikasjad") == "Open") {
-                    say("a shut door is in the way: opens it");
-                    hands_.press("koikasjad");
-                    // Out of the leaf's swing while it turns.
-                    move_ = {0.0f, -1.0f};
-                    wait(0.4);
-                    move_ = eh::Vec2{0.0f};
-                    wait(1.8);
-                } else {
-                    move_ = {1.0f, -0.5f};
-                    wait(0.4);
-                    move_ = eh::Vec2{0.0f};
-                }
-                replan = true;
-                break;
-            }
-            move_ = {0.0f, input->push};
-            turn_ = input->turn;
-            frame();
-            // Hidden on the way: the path starts somewhere else now.
-            if (hidings_ != hid) {
-                replan = true;
-                break;
-            }
+        // Through a doorway straight across, from in front of it, clear of its leaf.
+        if (auto crossing = firstCrossing(doorways_, std::get<PathFollower>(planned).path())) {
+            walkUntil(crossing->before, until, enough);
+            if (enough && enough()) return;
+            if (follow(crossing->after, until, enough) == Leg::enough) return;
+            continue;
         }
+        if (Leg leg = follow(*on_mesh, until, enough); leg != Leg::replan) return;
+    }
+}
+
+Bot::Leg Bot::follow(eh::Vec3 to, double until, const std::function<bool()>& enough) {
+    auto planned = PathFollower::plan(engine_.navigation(), feet(), to);
+    if (auto* problem = std::get_if<std::string>(&planned)) fail(*problem);
+    PathFollower& path = std::get<PathFollower>(planned);
+    int hid = hidings_;
+    float best = 1e9f;
+    double best_at = engine_.time();
+    while (auto input = path.steer(feet(), eh::yawOf(object("pohimangija").rotation()))) {
+        if (enough && enough()) {
+            move_ = eh::Vec2{0.0f};
+            return Leg::enough;
+        }
+        if (engine_.time() > until)
+            fail("the walk to " + pointText(to) + " takes too long; at " + pointText(feet()));
+        if (float left = path.remaining(feet()); left < best - 0.2f) {
+            best = left;
+            best_at = engine_.time();
+        }
+        if (engine_.time() - best_at > kStuck) {
+            unstick();
+            return Leg::replan;
+        }
+        move_ = {0.0f, input->push};
+        turn_ = input->turn;
+        frame();
+        // Hidden on the way: the path starts somewhere else now.
+        if (hidings_ != hid) return Leg::replan;
+    }
+    move_ = eh::Vec2{0.0f};
+    return Leg::arrived;
+}
+
+void Bot::unstick() {
+    move_ = eh::Vec2{0.0f};
+    if (hands_.caption("koikasjad") == "Open") {
+        say("a shut door is in the way: opens it");
+        hands_.press("koikasjad");
+        // Out of the leaf's swing while it turns.
+        move_ = {0.0f, -1.0f};
+        wait(0.45);
         move_ = eh::Vec2{0.0f};
-        if (!replan) return;
+        wait(1.8);
+    } else {
+        say("something is in the way at " + pointText(feet()) + ": steps aside");
+        move_ = {1.0f, -0.5f};
+        wait(0.4);
+        move_ = eh::Vec2{0.0f};
     }
 }
 
@@ -168,7 +193,7 @@ void Bot::hide() {
     waitUntil([&] { return hands_.caption(spot->button) == "Out"; }, 6.0, "hidden in " + spot->volume);
     say("hidden in " + spot->volume);
     double until = engine_.time() + 180.0;
-    while (watch_.calmFor() < kCalm) {
+    while (watch_.calmFor() < kCalm || watch_.distance() < kClear) {
         if (text("motetekst") == kSeen) {
             say("he saw me hide: \"" + std::string(kSeen) + "\"");
             break;

@@ -7,8 +7,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/doctor_watch.h"
+#include "app/doorways.h"
 #include "app/player_hands.h"
 #include "platform/core/math.h"
 
@@ -62,7 +64,15 @@ class Bot {
     // Counts the frames in which the bot hid; a walk in progress plans its path again afterwards.
     int hidings() const { return hidings_; }
 
+    // A new day in the house: the doorways and the hiding places, and nothing opened yet.
+    void enterHouse();
+
   private:
+    enum class Leg { arrived, replan, enough };
+    void walkUntil(eh::Vec3 target, double until, const std::function<bool()>& enough);
+    // One walk-mesh path to `to`, without looking for doorways.
+    Leg follow(eh::Vec3 to, double until, const std::function<bool()>& enough);
+    void unstick();
     void hide();
     void leaveHidingPlace(const HidingSpot& spot);
 
@@ -71,6 +81,7 @@ class Bot {
     std::ostream& log_;
     PlayerHands hands_;
     DoctorWatch watch_;
+    std::vector<Doorway> doorways_;
     eh::Vec2 move_{0.0f};
     float turn_ = 0.0f;
     bool hiding_ = false;

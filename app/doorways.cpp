@@ -1,0 +1,67 @@
+#include "app/doorways.h"
+
+#include <cmath>
+
+#include "app/path_follower.h"
+#include "app/standing_spot.h"
+#include "platform/core/scene.h"
+#include "platform/nav/navigation.h"
+#include "platform/physics/collider.h"
+
+namespace {
+
+// Each door's volume and its leaf, which stands in the doorway while the door is shut.
+constexpr std::pair<const char*, const char*> kDoors[] = {{"arstiuks", "uks1"},
+                                                          {"arstiuks2", "uks2"},
+                                                          {"arstiuks3", "uks3"},
+                                                          {"arstiuks4", "uks4"},
+                                                          {"arstiuks5", "uks5"}};
+// How far in front of the doorway the bot stands: out of the leaf's swing, yet inside the door's volume.
+constexpr float kInFront = 1.0f;
+
+// A path within this of a doorway's centre goes through it.
+constexpr float kThrough = 0.45f;
+
+}  // namespace
+
+std::vector<Doorway> doorwaysOf(const eh::Scene& scene, const eh::Navigation& navigation) {
+    std::vector<Doorway> found;
+    for (auto [volume_name, leaf_name] : kDoors) {
+        eh::SceneObject* volume = scene.findByName(volume_name);
+        eh::SceneObject* leaf = scene.findByName(leaf_name);
+        auto* collider = volume ? volume->get<eh::Collider>() : nullptr;
+        if (!collider || !leaf) continue;
+        VolumeBox box = boxOf(*collider);
+        // The way through runs along the volume's longer side.
+        eh::Vec3 across = box.rotation * (box.half.x > box.half.z ? eh::Vec3{1, 0, 0} : eh::Vec3{0, 0, 1});
+        eh::Vec3 centre{leaf->position().x, box.middle.y - box.half.y, leaf->position().z};
+        auto a = navigation.nearestPoint(centre + across * kInFront, 0.5f);
+        auto b = navigation.nearestPoint(centre - across * kInFront, 0.5f);
+        if (a && b) found.push_back({volume_name, centre, across, *a, *b});
+    }
+    return found;
+}
+
+std::optional<Crossing> firstCrossing(const std::vector<Doorway>& doorways,
+                                      const std::vector<eh::Vec3>& path) {
+    // The path in steps of 10 cm.
+    std::vector<eh::Vec3> points;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        int steps = std::max(1, static_cast<int>(glm::distance(path[i - 1], path[i]) / 0.1f));
+        for (int s = 0; s < steps; ++s)
+            points.push_back(glm::mix(path[i - 1], path[i], static_cast<float>(s) / steps));
+    }
+    if (!path.empty()) points.push_back(path.back());
+    auto side = [](const Doorway& d, eh::Vec3 p) { return glm::dot(p - d.centre, d.across); };
+    // The first point in a doorway where the path comes from one side and goes on to the other.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (const Doorway& d : doorways) {
+            if (flatDistance(points[i], d.centre) > kThrough) continue;
+            float came = side(d, points[i > 5 ? i - 6 : 0]);
+            float goes = side(d, points[std::min(i + 6, points.size() - 1)]);
+            if (came * goes >= 0.0f) continue;
+            return came > 0.0f ? Crossing{d.sideA, d.sideB} : Crossing{d.sideB, d.sideA};
+        }
+    }
+    return std::nullopt;
+}
