@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <ostream>
+#include <utility>
 
 #include "app/bot.h"
 #include "app/game.h"
@@ -76,6 +77,8 @@ int autoplay(Game& game, AutoplayPlan plan, double dt, std::ostream& log) {
                 playDay(bot, memory, plan == AutoplayPlan::wayOut ? wayOutSteps() : lostRunSteps(memory.day));
             } catch (const DayOver&) {
                 bot.say("caught: the day is over");
+                if (plan == AutoplayPlan::lostRun && !std::exchange(memory.waitsForCatch, false))
+                    bot.fail("caught before the day's steps were done");
                 continue;
             }
             if (plan == AutoplayPlan::lostRun) bot.fail("the day ended without a catch");

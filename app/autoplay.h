@@ -18,6 +18,8 @@ struct BotMemory {
     std::optional<std::string> code;
     bool sticksDown = false;
     bool door5Unlocked = false;
+    // The bot has gone to meet the doctor today.
+    bool waitsForCatch = false;
 };
 
 // One thing to do in the house; skipped when `needed` says it is done already.

@@ -147,12 +147,13 @@ Bot::Leg Bot::follow(eh::Vec3 to, double until, const std::function<bool()>& eno
 
 void Bot::unstick() {
     move_ = eh::Vec2{0.0f};
-    if (hands_.caption("koikasjad") == "Open") {
-        say("a shut door is in the way: opens it");
+    // A door the doctor opened while the player was held back stays shut but reads "Close": a press turns it.
+    if (std::string caption = hands_.caption("koikasjad"); caption == "Open" || caption == "Close") {
+        say("a door is in the way: presses " + caption);
         hands_.press("koikasjad");
         // Out of the leaf's swing while it turns.
         move_ = {0.0f, -1.0f};
-        wait(0.45);
+        wait(0.6);
         move_ = eh::Vec2{0.0f};
         wait(1.8);
     } else {

@@ -107,8 +107,14 @@ void meetDoctor(Bot& bot) {
     bot.hideFromDoctor = false;
     double until = bot.engine().time() + 240.0;
     while (bot.engine().time() < until) {
-        double replan = bot.engine().time() + 1.0;
-        bot.walkTo(bot.object("doktor").position(), 240.0, [&] { return bot.engine().time() > replan; });
+        // Long enough between two plans to notice a door in the way.
+        double replan = bot.engine().time() + 3.0;
+        // In front of him, where he takes hold.
+        eh::SceneObject& doctor = bot.object("doktor");
+        bot.walkTo(doctor.position() + doctor.rotation() * eh::Vec3{0.0f, 0.0f, 0.8f}, 240.0,
+                   [&] { return bot.engine().time() > replan; });
+        // There already: he turns to the player in a moment.
+        bot.wait(0.2);
     }
     bot.fail("the doctor has not caught me in 4 minutes");
 }

@@ -45,6 +45,7 @@ std::vector<BotStep> lostRunSteps(int day) {
         steps.push_back({"reads the code on the note", nullptr, readNote});
     } else {
         steps.push_back({"reads the note again: the code stays", nullptr, [](Bot& b, BotMemory& m) {
+                             if (!m.code) b.fail("no code read yesterday");
                              std::string before = *m.code;
                              readNote(b, m);
                              if (*m.code != before) b.fail("the note read " + before + " yesterday");
@@ -53,6 +54,9 @@ std::vector<BotStep> lostRunSteps(int day) {
                              if (!safeOffersKeypad(b)) b.fail("the safe offers no keypad: a stick is back");
                          }});
     }
-    steps.push_back({"walks up to the doctor", nullptr, [](Bot& b, BotMemory&) { meetDoctor(b); }});
+    steps.push_back({"walks up to the doctor", nullptr, [](Bot& b, BotMemory& m) {
+                         m.waitsForCatch = true;
+                         meetDoctor(b);
+                     }});
     return steps;
 }

@@ -14,11 +14,12 @@ namespace {
 constexpr double kLookEvery = 0.2;
 // Walking distances: nearer than kClose he is too near whatever he does; nearer than kNear and coming closer
 // he is coming for the player.
-constexpr float kClose = 3.5f;
+constexpr float kClose = 4.5f;
 constexpr float kNear = 8.0f;
-// What he sees in front of him, as far as his sight reaches, and how wide.
-constexpr float kSightAhead = 5.5f;
-constexpr float kSightSide = 1.4f;
+// What he sees in front of him, with room to spare: his sight reaches 4.9 ahead, 0.8 to each side.
+constexpr float kSightAhead = 7.5f;
+constexpr float kSightSide = 2.2f;
+constexpr float kSightHeight = 2.2f;
 // Walking speeds: the player's and the doctor's on patrol; and the 2.25 s in which he sees a player who has
 // just hidden, with the reach of his detection volume.
 constexpr float kPlayerSpeed = 1.6f;
@@ -58,7 +59,11 @@ const eh::SceneObject* DoctorWatch::doctor() const {
 }
 
 float DoctorWatch::walkingDistance(eh::Vec3 from, eh::Vec3 to) const {
-    auto path = engine_.navigation().findPath(from, to);
+    // A player held under a table stands below the floor's walk mesh.
+    const eh::Navigation& navigation = engine_.navigation();
+    from = navigation.nearestPoint(from, 1.5f).value_or(from);
+    to = navigation.nearestPoint(to, 1.5f).value_or(to);
+    auto path = navigation.findPath(from, to);
     // Off the walk mesh (on the stairs' edge, say): as the crow flies.
     if (!path || path->size() < 2 || glm::distance(path->back(), to) > 0.5f) return glm::distance(from, to);
     float sum = 0.0f;
@@ -69,10 +74,11 @@ float DoctorWatch::walkingDistance(eh::Vec3 from, eh::Vec3 to) const {
 bool DoctorWatch::facesPlayer(eh::Vec3 feet) const {
     const eh::SceneObject* d = doctor();
     eh::Vec3 to = feet - d->position();
-    if (std::abs(to.y) > 1.5f) return false;
+    if (std::abs(to.y) > kSightHeight) return false;
     eh::Vec3 forward = d->rotation() * eh::Vec3{0.0f, 0.0f, 1.0f};
     float ahead = to.x * forward.x + to.z * forward.z;
     float side = std::abs(to.x * forward.z - to.z * forward.x);
+    // His sight is a volume in front of him, which walls do not stop.
     return ahead > 0.0f && ahead < kSightAhead && side < kSightSide;
 }
 
@@ -87,10 +93,11 @@ void DoctorWatch::look(eh::Vec3 feet) {
         return;
     }
     distance_ = walkingDistance(d->position(), feet);
-    samples_.push_back({now, distance_});
+    samples_.push_back({now, d->position()});
     while (samples_.size() > 1 && samples_.front().time < now - 0.6) samples_.pop_front();
-    bool coming = samples_.front().distance - distance_ > 0.2f;
-    danger_ = distance_ < kClose || (distance_ < kNear && coming) || facesPlayer(feet);
+    // Coming by his own walking, not by the player's.
+    bool coming = distance_ < kNear && walkingDistance(samples_.front().at, feet) - distance_ > 0.2f;
+    danger_ = glm::distance(d->position(), feet) < kClose || coming || facesPlayer(feet);
     if (danger_) last_danger_ = now;
 }
 

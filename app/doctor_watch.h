@@ -43,7 +43,7 @@ class DoctorWatch {
   private:
     struct Sample {
         double time;
-        float distance;
+        eh::Vec3 at;
     };
     const eh::SceneObject* doctor() const;
     float walkingDistance(eh::Vec3 from, eh::Vec3 to) const;

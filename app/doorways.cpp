@@ -16,8 +16,8 @@ constexpr std::pair<const char*, const char*> kDoors[] = {{"arstiuks", "uks1"},
                                                           {"arstiuks3", "uks3"},
                                                           {"arstiuks4", "uks4"},
                                                           {"arstiuks5", "uks5"}};
-// How far in front of the doorway the bot stands: out of the leaf's swing, yet inside the door's volume.
-constexpr float kInFront = 1.0f;
+// How far in front of the doorway the bot walks through from: out of the leaf's swing.
+constexpr float kInFront = 1.2f;
 
 // A path within this of a doorway's centre goes through it.
 constexpr float kThrough = 0.45f;
