@@ -308,10 +308,14 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
                 holds = op == "<" ? got->front() < want->front() : got->front() > want->front();
             } else {
                 std::vector<std::string> written = scenarioWords(expected);
+                // A yaw is an angle: 180 and -179.5 lie half a degree apart.
+                bool angle = q.ends_with(".yaw");
                 bool equal = true;
                 for (std::size_t i = 0; i < want->size(); ++i) {
                     double tol = tolerance ? *tolerance : writtenAsInteger(written[i]) ? 0.0 : 0.001;
-                    equal = equal && std::abs((*got)[i] - (*want)[i]) <= tol;
+                    double apart = (*got)[i] - (*want)[i];
+                    if (angle) apart = std::remainder(apart, 360.0);
+                    equal = equal && std::abs(apart) <= tol;
                 }
                 holds = (op == "==") == equal;
             }

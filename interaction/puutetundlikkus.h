@@ -138,8 +138,8 @@ public:
     void onTriggerExit(eh::Collider& other) override;
 
     void midagitahab();
-    // Filled in with the hiding places.
-    void tahabpeitu() {}
+    // The medicine cabinet's hide button: in, and out again.
+    void tahabpeitu();
     // Filled in with carrying.
     void asjad() {}
 
@@ -151,16 +151,19 @@ private:
     void offerDrop(bool held, float code);
 
     // Steps of the frame that belong to hiding and to the safe's keypad, in their places in the order.
-    void holdUnderTable(int /*table*/) {}
-    void holdInBox() {}
+    void holdUnderTable(int table);
+    void holdInBox();
     // Starts a kappkinnis in every frame while the door shuts behind a hiding player.
-    void shutBehindPlayer() {}
-    void holdInCabinet() {}
+    void shutBehindPlayer();
+    void holdInCabinet();
     void keypad() {}
 
-    // Press branches that belong to hiding.
-    void pressAtTable(int /*table*/) {}
-    void pressAtBox() {}
+    // Press branches and timed sequences that belong to hiding.
+    void pressAtTable(int table);
+    void pressAtBox();
+    eh::Sequence justpeitiss();
+    eh::Sequence kappkinnis();
+    eh::Sequence kapistvalja();
 
     // Prompts.
     void offerAction(const char* caption, float target);

@@ -63,6 +63,10 @@ TEST_F(ScenarioTest, NumbersCompareWithATolerance) {
                   "expect menu.position.y == 2.6 ~ 0.2\n"),
               0)
         << out_.str();
+    // A yaw compares as an angle, across the turn from 180 to -180.
+    EXPECT_EQ(run("place menu 1 2 3 179.5\nexpect menu.yaw == -179.5 ~ 1\nexpect menu.yaw != -170 ~ 1\n"), 0)
+        << out_.str();
+    EXPECT_EQ(run("place menu 1 2 3 179.5\nexpect menu.yaw == 178 ~ 1\n"), 1);
 }
 
 TEST_F(ScenarioTest, StoreSetAndFieldQueries) {
