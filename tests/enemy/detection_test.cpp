@@ -115,6 +115,31 @@ TEST_F(DetectionTest, AfterHidingHeIsSeenOnlyInTheFirst2Point25Seconds) {
     }
 }
 
+TEST_F(DetectionTest, HidingFromAChaseTooLateHeIsSeenWhenTheDoctorCatchesUp) {
+    struct Case {
+        const char* place;
+        eh::Vec3 doctorFrom;  // some 3 to 4 away, on his side of the hiding place
+    };
+    const Case cases[] = {{"laud1", {437.6f, 318.2f, 1014.8f}},
+                          {"laud2", {433.5f, 318.2f, 1013.5f}},
+                          {"laud4", {439.0f, 315.36f, 1022.5f}},
+                          {"kast", {444.0f, 318.2f, 1022.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        enterHouse(true);
+        playerArrives();
+        const HidingPlace& place = hidingPlace(c.place);
+        hideAt(place);
+        placeDoctor(c.doctorFrom);
+        L::kuhuliigub = 5;
+        // He runs on to where the player hides, as near as he can get, and sees him there.
+        for (int i = 0; i < 120 && !detection().ootabetvaljatuleks; ++i) frames(1);
+        ASSERT_TRUE(detection().ootabetvaljatuleks);
+        std::size_t table = static_cast<std::size_t>(P::mislauall);
+        expectWaitingAt(table ? kWaitingSpots[table - 1] : doctor().position());
+    }
+}
+
 TEST_F(DetectionTest, OnceJustpeitisIsClearedAHiddenPlayerIsLeftAlone) {
     for (const char* name : {"laud1", "laud2", "laud3", "laud4", "kast"}) {
         SCOPED_TRACE(name);
