@@ -80,6 +80,19 @@ TEST_F(ScenarioTest, StoreSetAndFieldQueries) {
         << out_.str();
 }
 
+TEST_F(ScenarioTest, TypesWhatAQueryReadsAndTellsAnObjectsParent) {
+    EXPECT_EQ(run(R"(
+        set surnudstseen.mitmespaev 3
+        keypad 12
+        type {surnudstseen.mitmespaev}
+        expect keypad == 123
+        expect mangu.parent == Canvas
+        expect Canvas.parent == none
+    )"),
+              0)
+        << out_.str();
+}
+
 struct BadLine {
     const char* script;
     const char* report;
@@ -94,6 +107,7 @@ TEST_F(ScenarioTest, FailuresNameTheLineTheQueryAndBothValues) {
         {"expect nobody.active == true\n", "test.scn:1: no object or class-level variable \"nobody.active\" in scene "
                                            "avastseeen\n"},
         {"type 12\n", "test.scn:1: the numeric keyboard is not open\n"},
+        {"keypad 1\ntype {title.text}\n", "test.scn:2: {title.text} reads \"ESCAPE HOUSE\", not digits\n"},
         {"wait soon\n", "test.scn:1: wait needs a number of seconds, not soon\n"},
         {"expect scene ~ x\n", "test.scn:1: unknown comparison ~\n"},
         {"expect scene == x ~\n", "test.scn:1: usage: expect QUERY == VALUE [~ TOLERANCE] (or !=, <, >)\n"},
