@@ -93,6 +93,17 @@ TEST_F(ScenarioTest, TypesWhatAQueryReadsAndTellsAnObjectsParent) {
         << out_.str();
 }
 
+TEST_F(ScenarioTest, AWalkCutShortByACatchFailsWithTheSceneThatLoaded) {
+    EXPECT_EQ(run(R"(
+        load mainscene
+        wait 10.5
+        place doktor 433.6 318.2 1012.2
+        walk pohimangija 434.55 318.2 1015.45
+    )"),
+              1);
+    EXPECT_EQ(out_.str(), "test.scn:5: the walk to (434.550, 318.200, 1015.450) ended when scene surnud loaded\n");
+}
+
 struct BadLine {
     const char* script;
     const char* report;
