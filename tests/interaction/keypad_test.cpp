@@ -99,6 +99,23 @@ TEST_F(KeypadTest, LongerOrShorterTextsNeverMatch) {
     }
 }
 
+TEST_F(KeypadTest, AKeyboardLeftUpByWalkingAwayGoesWhenThePlayerFinishesOnIt) {
+    P& c = controller();
+    enterCode();
+    keyboard().type("12");
+    frames(1);
+    leave("seif");
+    frames(1);
+    EXPECT_EQ(c.tahabseifiavada, 0.0f);
+    EXPECT_TRUE(keyboard().isOpen());
+    keyboard().type("3");
+    frames(1);
+    EXPECT_EQ(c.parool, "12");
+    keyboard().pressDone();
+    frames(1);
+    EXPECT_FALSE(keyboard().isOpen());
+}
+
 TEST_F(KeypadTest, OpenSafeStaysOpenForTheDayAndLetsKeyVotiBeTaken) {
     P& c = controller();
     stay("voti");
