@@ -50,8 +50,7 @@ const Item kItems[] = {
 TEST_F(CarryingTest, EachItemIsHeldAtItsAnchorAndDroppedToTheFloor) {
     for (const Item& item : kItems) {
         SCOPED_TRACE(item.name);
-        gameRegistry().resetClassVariables();
-        enterHouse();
+        enterFreshHouse();
         P& c = controller();
         c.seiflahti = true;
         eh::SceneObject& o = object(item.name);
