@@ -20,8 +20,10 @@ class DoctorTest : public GameTest {
 protected:
     using P = puutetundlikkus;
 
-    // The house on day 2 of a run, all doors closed and still; the doctor has had his first frame.
+    // The house on day 2 of a new run, all doors closed and still; the doctor has had his first frame. Each
+    // call starts from the class-level variables' start values, so that the cases of a table start alike.
     void enterHouse(bool door5Unlocked = false, std::uint64_t seed = 1) {
+        gameRegistry().resetClassVariables();
         surnudstseen::mitmespaev = 2;
         start("mainscene");
         engine().random().reseed(seed);
