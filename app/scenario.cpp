@@ -246,9 +246,13 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
             need(1, 1, "done");
             engine.keyboard().pressDone();
         } else {
-            need(2, 2, "type DIGITS");
-            if (w[1].find_first_not_of("0123456789") != std::string::npos) fail("type takes digits only");
-            engine.keyboard().type(w[1]);
+            need(2, 2, "type DIGITS  or  type {QUERY}");
+            // A query's value is typed as a player reads it off the screen, e.g. the note's code.
+            bool read = w[1].size() > 2 && w[1].front() == '{' && w[1].back() == '}';
+            std::string digits = read ? query(w[1].substr(1, w[1].size() - 2)) : w[1];
+            if (digits.find_first_not_of("0123456789") != std::string::npos)
+                fail(read ? w[1] + " reads \"" + digits + "\", not digits" : "type takes digits only");
+            engine.keyboard().type(digits);
         }
     } else if (verb == "store") {
         need(3, 3, "store KEY VALUE");
@@ -375,6 +379,7 @@ std::string ScenarioRunner::query(const std::string& q) {
         if (what == "active") return o->activeInHierarchy() ? "true" : "false";
         if (what == "position") return vecText(o->position());
         if (what == "yaw") return numberText(eh::yawOf(o->rotation()));
+        if (what == "parent") return o->parent() ? o->parent()->name() : "none";
         if (what == "playing") {
             auto* sound = o->get<eh::AudioSource>();
             if (!sound) fail("\"" + parts[0] + "\" has no sound");

@@ -14,6 +14,8 @@ std::string walkTo(eh::Engine& engine, eh::FirstPersonController& walker, eh::Ve
     if (auto* problem = std::get_if<std::string>(&planned)) return *problem;
     PathFollower& follower = std::get<PathFollower>(planned);
 
+    // A catch or an ending may load another scene under the walk, and the walker with the old one.
+    const eh::Scene* scene = &engine.scene();
     double until = engine.time() + time_limit;
     while (auto input = follower.steer(feet(), eh::yawOf(player.rotation()))) {
         if (engine.time() > until) {
@@ -24,6 +26,8 @@ std::string walkTo(eh::Engine& engine, eh::FirstPersonController& walker, eh::Ve
         walker.look(input->turn, 0.0f);
         walker.setMove({0.0f, input->push});
         engine.frame(dt);
+        if (&engine.scene() != scene)
+            return "the walk to " + pointText(target) + " ended when scene " + engine.scene().name() + " loaded";
     }
     walker.setMove({0.0f, 0.0f});
     engine.frame(dt);

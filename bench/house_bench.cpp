@@ -1,10 +1,11 @@
-// The house: one frame with the player walking and the doctor's agent following him, baking its walk mesh,
-// and loading the scene.
+// The house: one frame with the player walking and the doctor's agent following him, one with the doctor
+// chasing the player through a doorway, baking its walk mesh, and loading the scene.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 
 #include "app/game.h"
+#include "enemy/liikumine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/first_person_controller.h"
@@ -37,6 +38,42 @@ void BM_HouseFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
+
+// The doctor runs after the player from the hall through the examination room's doorway. He is put back in
+// the hall before he reaches the player, so that every frame is one of the chase through the doorway.
+void BM_HouseFrameDoctorChasesThroughDoorway(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    eh::Engine& engine = game->engine();
+    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+    eh::SceneObject* player = engine.scene().findByName("pohimangija");
+    eh::SceneObject* doctor = engine.scene().findByName("doktor");
+    const eh::Vec3 inTheHall{437.6f, 318.2f, 1019.0f};
+    player->setPosition({437.6f, 319.14f, 1012.4f});
+    auto chaseFromTheHall = [&] {
+        doctor->setPosition(inTheHall);
+        liikumine::kuhuliigub = 5;
+    };
+    chaseFromTheHall();
+    // The first run opens the door for him; the ones measured find it open.
+    for (int i = 0; i < 6 * 60 && doctor->position().z > 1014.5f; ++i) engine.frame(1.0 / 60.0);
+    if (doctor->position().z > 1014.5f) {
+        state.SkipWithError("the doctor did not get through the doorway");
+        return;
+    }
+    chaseFromTheHall();
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        if (doctor->position().z < 1014.5f) {
+            chaseFromTheHall();
+            ++runs;
+        }
+        engine.frame(1.0 / 60.0);
+    }
+    if (liikumine::kuhuliigub != 5) state.SkipWithError("the chase ended");
+    state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(BM_HouseFrameDoctorChasesThroughDoorway)->Unit(benchmark::kMicrosecond);
 
 void BM_BakeHouseWalkMesh(benchmark::State& state) {
     std::ostringstream errors;

@@ -90,6 +90,30 @@ TEST_F(ScenarioTest, StoreSetAndFieldQueries) {
         << out_.str();
 }
 
+TEST_F(ScenarioTest, TypesWhatAQueryReadsAndTellsAnObjectsParent) {
+    EXPECT_EQ(run(R"(
+        set surnudstseen.mitmespaev 3
+        keypad 12
+        type {surnudstseen.mitmespaev}
+        expect keypad == 123
+        expect mangu.parent == Canvas
+        expect Canvas.parent == none
+    )"),
+              0)
+        << out_.str();
+}
+
+TEST_F(ScenarioTest, AWalkCutShortByACatchFailsWithTheSceneThatLoaded) {
+    EXPECT_EQ(run(R"(
+        load mainscene
+        wait 10.5
+        place doktor 433.6 318.2 1012.2
+        walk pohimangija 434.55 318.2 1015.45
+    )"),
+              1);
+    EXPECT_EQ(out_.str(), "test.scn:5: the walk to (434.550, 318.200, 1015.450) ended when scene surnud loaded\n");
+}
+
 struct BadLine {
     const char* script;
     const char* report;
@@ -104,6 +128,7 @@ TEST_F(ScenarioTest, FailuresNameTheLineTheQueryAndBothValues) {
         {"expect nobody.active == true\n", "test.scn:1: no object or class-level variable \"nobody.active\" in scene "
                                            "avastseeen\n"},
         {"type 12\n", "test.scn:1: the numeric keyboard is not open\n"},
+        {"keypad 1\ntype {title.text}\n", "test.scn:2: {title.text} reads \"ESCAPE HOUSE\", not digits\n"},
         {"wait soon\n", "test.scn:1: wait needs a number of seconds, not soon\n"},
         {"expect scene ~ x\n", "test.scn:1: unknown comparison ~\n"},
         {"expect scene == x ~\n", "test.scn:1: usage: expect QUERY == VALUE [~ TOLERANCE] (or !=, <, >)\n"},

@@ -13,8 +13,7 @@ class FrameAllocationTest : public HouseTest {};
 TEST_F(FrameAllocationTest, StepThatStartsNoSequenceAllocatesNothing) {
     for (bool moving : {false, true}) {
         SCOPED_TRACE(moving ? "everything turning" : "at rest");
-        gameRegistry().resetClassVariables();
-        enterHouse();
+        enterFreshHouse();
         if (moving) setHouseInMotion(controller());
         std::uint64_t before = eh::allocationsOnThisThread();
         for (int i = 0; i < 120; ++i) controller().onFrame();

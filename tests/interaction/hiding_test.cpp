@@ -54,8 +54,7 @@ const PlaceCase kPlaces[] = {
 TEST_F(HidingTest, EachPlaceHoldsThePlayerUntilOutPutsHimAtItsExit) {
     for (const PlaceCase& k : kPlaces) {
         SCOPED_TRACE(k.volume);
-        gameRegistry().resetClassVariables();
-        enterHouse();
+        enterFreshHouse();
         P& c = controller();
         // Standing at the way out, turned off to one side and looking down.
         player().setPosition(k.exit);
@@ -133,8 +132,7 @@ TEST_F(HidingTest, PressAtATableWhileHiddenElsewhereDoesNothing) {
 TEST_F(HidingTest, JustpeitisClearsAfter2_25sWhileHiddenButUnderTable3IsSetAgainEveryFrame) {
     for (const PlaceCase& k : kPlaces) {
         SCOPED_TRACE(k.volume);
-        gameRegistry().resetClassVariables();
-        enterHouse();
+        enterFreshHouse();
         P& c = controller();
         player().setPosition(k.exit);
         stay(k.volume);
