@@ -88,15 +88,21 @@ void Bot::press(const std::string& button, const std::string& caption, double li
 
 void Bot::enterHouse() {
     cabinetOpen = false;
+    hideFromDoctor = true;
     watch_.enterHouse();
     doorways_ = doorwaysOf(engine_.scene(), engine_.navigation());
 }
 
 void Bot::walkTo(eh::Vec3 target, double limit, const std::function<bool()>& enough) {
-    walkUntil(target, engine_.time() + limit, enough);
+    walkUntil(target, {engine_.time(), limit, hidden_for_}, enough);
 }
 
-void Bot::walkUntil(eh::Vec3 target, double until, const std::function<bool()>& enough) {
+bool Bot::Deadline::passed(const Bot& bot) const {
+    // Time spent hiding does not count.
+    return bot.engine_.time() - start - (bot.hidden_for_ - hidden_before) > limit;
+}
+
+void Bot::walkUntil(eh::Vec3 target, const Deadline& until, const std::function<bool()>& enough) {
     auto on_mesh = engine_.navigation().nearestPoint(target, 1.5f);
     if (!on_mesh) fail("no floor to walk on near " + pointText(target));
     for (;;) {
@@ -106,14 +112,16 @@ void Bot::walkUntil(eh::Vec3 target, double until, const std::function<bool()>& 
         if (auto crossing = firstCrossing(doorways_, std::get<PathFollower>(planned).path())) {
             walkUntil(crossing->before, until, enough);
             if (enough && enough()) return;
-            if (follow(crossing->after, until, enough) == Leg::enough) return;
+            Leg leg = follow(crossing->middle, until, enough);
+            if (leg == Leg::arrived) leg = follow(crossing->after, until, enough);
+            if (leg == Leg::enough) return;
             continue;
         }
         if (Leg leg = follow(*on_mesh, until, enough); leg != Leg::replan) return;
     }
 }
 
-Bot::Leg Bot::follow(eh::Vec3 to, double until, const std::function<bool()>& enough) {
+Bot::Leg Bot::follow(eh::Vec3 to, const Deadline& until, const std::function<bool()>& enough) {
     auto planned = PathFollower::plan(engine_.navigation(), feet(), to);
     if (auto* problem = std::get_if<std::string>(&planned)) fail(*problem);
     PathFollower& path = std::get<PathFollower>(planned);
@@ -125,7 +133,7 @@ Bot::Leg Bot::follow(eh::Vec3 to, double until, const std::function<bool()>& eno
             move_ = eh::Vec2{0.0f};
             return Leg::enough;
         }
-        if (engine_.time() > until)
+        if (until.passed(*this))
             fail("the walk to " + pointText(to) + " takes too long; at " + pointText(feet()));
         if (float left = path.remaining(feet()); left < best - 0.2f) {
             best = left;
@@ -157,9 +165,13 @@ void Bot::unstick() {
         move_ = eh::Vec2{0.0f};
         wait(1.8);
     } else {
+        // Round it: back, then to one side, the other side next time.
         say("something is in the way at " + pointText(feet()) + ": steps aside");
-        move_ = {1.0f, -0.5f};
-        wait(0.4);
+        side_ = -side_;
+        move_ = {0.0f, -1.0f};
+        wait(0.3);
+        move_ = {side_, 0.3f};
+        wait(0.7);
         move_ = eh::Vec2{0.0f};
     }
 }
@@ -186,9 +198,16 @@ void Bot::hide() {
         ~Guard() { flag = false; }
     } guard{hiding_ = true};
     ++hidings_;
+    double started = engine_.time();
+    struct Clock {
+        Bot& bot;
+        double started;
+        ~Clock() { bot.hidden_for_ += bot.engine_.time() - started; }
+    } clock{*this, started};
     auto spot = watch_.bestPlace(feet(), cabinetOpen);
     if (!spot) fail("nowhere to hide; " + watch_.where());
     say(watch_.where() + ": hides in " + spot->volume);
+    if (spot->via) walkTo(*spot->via, 30.0);
     walkTo(spot->stand, 30.0);
     press(spot->button, "Hide", 3.0);
     waitUntil([&] { return hands_.caption(spot->button) == "Out"; }, 6.0, "hidden in " + spot->volume);

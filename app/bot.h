@@ -69,9 +69,13 @@ class Bot {
 
   private:
     enum class Leg { arrived, replan, enough };
-    void walkUntil(eh::Vec3 target, double until, const std::function<bool()>& enough);
+    struct Deadline {
+        double start, limit, hidden_before;
+        bool passed(const Bot& bot) const;
+    };
+    void walkUntil(eh::Vec3 target, const Deadline& until, const std::function<bool()>& enough);
     // One walk-mesh path to `to`, without looking for doorways.
-    Leg follow(eh::Vec3 to, double until, const std::function<bool()>& enough);
+    Leg follow(eh::Vec3 to, const Deadline& until, const std::function<bool()>& enough);
     void unstick();
     void hide();
     void leaveHidingPlace(const HidingSpot& spot);
@@ -84,7 +88,9 @@ class Bot {
     std::vector<Doorway> doorways_;
     eh::Vec2 move_{0.0f};
     float turn_ = 0.0f;
+    float side_ = 1.0f;
     bool hiding_ = false;
     int hidings_ = 0;
+    double hidden_for_ = 0.0;
     bool was_caught_ = false;
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Within this of an item the take prompt shows: its volume reaches 1 from it.
-constexpr float kReach = 0.8f;
 // Where the cabinets hold what lies inside them.
 const eh::Vec3 kCabinet1{435.49f, 318.3f, 1012.06f};
 const eh::Vec3 kCabinet2{440.45f, 318.3f, 1012.05f};
@@ -34,7 +32,10 @@ void takeItem(Bot& bot, const std::string& item) {
         bot.say(item + " lies in medicine cabinet 2: opens it");
         openCabinet(bot, "arstikapp2");
     }
-    bot.walkNear(item, kReach);
+    // Near enough once the take button shows there; nearer another item, it would take that one.
+    bot.walkTo(at, 60.0, [&] {
+        return bot.hands().caption("asjadkatte") == "Take" && glm::distance(bot.feet(), at) < 1.6f;
+    });
     bot.press("asjadkatte", "Take");
     bot.waitUntil([&] { return bot.hands().caption("asjadkatte") == "Drop"; }, 2.0, item + " in hand");
 }

@@ -16,8 +16,6 @@ bool door5Locked(const BotMemory& m) {
 
 std::vector<BotStep> wayOutSteps() {
     return {
-        {"opens medicine cabinet 1, a place to hide", nullptr,
-         [](Bot& b, BotMemory&) { openCabinet(b, "arstikapp"); }},
         {"takes the axe", sticksUp, [](Bot& b, BotMemory&) { takeItem(b, "axe"); }},
         {"knocks both sticks down", sticksUp, knockSticksDown},
         {"drops the axe", [](const BotMemory&) { return true; },

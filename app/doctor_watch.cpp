@@ -49,7 +49,19 @@ void DoctorWatch::enterHouse() {
         std::string name = place.volume;
         auto stand = walkableIn(engine_.navigation(), *collider,
                                 [&](eh::Vec3 at) { return promptWorksFrom(name, at); });
-        if (stand) spots_.push_back({name, name == "peitukappi" ? "lahebpeitu" : "koikasjad", *stand});
+        if (!stand) continue;
+        if (name != "peitukappi") {
+            spots_.push_back({name, "koikasjad", *stand, std::nullopt});
+            continue;
+        }
+        const eh::SceneObject* hinge = engine_.scene().findByName("arstikappkeerleb");
+        std::optional<eh::Vec3> via;
+        if (hinge) {
+            eh::Vec3 away = *stand - hinge->position();
+            away.y = 0.0f;
+            via = engine_.navigation().nearestPoint(*stand + glm::normalize(away) * 0.7f, 0.5f);
+        }
+        spots_.push_back({name, "lahebpeitu", *stand, via});
     }
 }
 
@@ -69,6 +81,11 @@ float DoctorWatch::walkingDistance(eh::Vec3 from, eh::Vec3 to) const {
     float sum = 0.0f;
     for (std::size_t i = 1; i < path->size(); ++i) sum += glm::distance((*path)[i - 1], (*path)[i]);
     return sum;
+}
+
+bool DoctorWatch::closeTo(eh::Vec3 feet) const {
+    eh::Vec3 to = feet - doctor()->position();
+    return std::abs(to.y) < kSightHeight && glm::distance(to, eh::Vec3{0.0f}) < kClose;
 }
 
 bool DoctorWatch::facesPlayer(eh::Vec3 feet) const {
@@ -97,7 +114,7 @@ void DoctorWatch::look(eh::Vec3 feet) {
     while (samples_.size() > 1 && samples_.front().time < now - 0.6) samples_.pop_front();
     // Coming by his own walking, not by the player's.
     bool coming = distance_ < kNear && walkingDistance(samples_.front().at, feet) - distance_ > 0.2f;
-    danger_ = glm::distance(d->position(), feet) < kClose || coming || facesPlayer(feet);
+    danger_ = closeTo(feet) || coming || facesPlayer(feet);
     if (danger_) last_danger_ = now;
 }
 

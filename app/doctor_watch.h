@@ -18,6 +18,8 @@ struct HidingSpot {
     std::string volume;  // the trigger volume that offers it
     std::string button;  // the button that hides and lets out
     eh::Vec3 stand;      // feet on the walk mesh, inside the volume
+    // Where to come from: the cabinet's open door sticks out beside its hinge.
+    std::optional<eh::Vec3> via;
 };
 
 class DoctorWatch {
@@ -48,6 +50,8 @@ class DoctorWatch {
     const eh::SceneObject* doctor() const;
     float walkingDistance(eh::Vec3 from, eh::Vec3 to) const;
     bool facesPlayer(eh::Vec3 feet) const;
+    // Near enough for his detection volume, on the same floor.
+    bool closeTo(eh::Vec3 feet) const;
 
     eh::Engine& engine_;
     std::vector<HidingSpot> spots_;

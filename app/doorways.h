@@ -17,11 +17,13 @@ struct Doorway {
     std::string volume;
     eh::Vec3 centre;        // on the floor, where the leaf stands while shut
     eh::Vec3 across;        // the way through, a unit vector from side B to side A
-    eh::Vec3 sideA, sideB;  // in front of it, on the walk mesh
+    eh::Vec3 middle;        // where to pass: off the middle, away from the hinge
+    eh::Vec3 sideA, sideB;  // in front of it on the walk mesh, away from the hinge
 };
 
+// Through a doorway: to `before`, then `middle`, then `after`.
 struct Crossing {
-    eh::Vec3 before, after;
+    eh::Vec3 before, middle, after;
 };
 
 std::vector<Doorway> doorwaysOf(const eh::Scene& scene, const eh::Navigation& navigation);
