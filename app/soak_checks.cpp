@@ -20,6 +20,13 @@ constexpr float kSink = 0.25f;
 // The frames between two looks at every object of the scene; the movers are looked at in every frame.
 constexpr std::uint64_t kEveryObjectEvery = 30;
 
+// In the player's hand the item goes where the view goes, through a wall the player faces too.
+bool heldBy(const eh::SceneObject& item, const eh::SceneObject* player) {
+    for (const eh::SceneObject* o = item.parent(); o; o = o->parent())
+        if (o == player) return true;
+    return false;
+}
+
 bool finite(eh::Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -95,8 +102,9 @@ std::optional<std::string> SoakChecks::positionsAreNumbers(bool every_object) co
 
 std::optional<std::string> SoakChecks::nothingBelowTheFloors() const {
     if (floors_.empty()) return std::nullopt;
+    const eh::SceneObject* player = engine_.scene().findByName("pohimangija");
     for (eh::SceneObject* o : movers_) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInHierarchy() || (o != player && heldBy(*o, player))) continue;
         eh::Vec3 p = o->position();
         // The lowest floor under it: a thing in the cellar lies below the ground floor, but never below the
         // cellar's.
