@@ -1,14 +1,18 @@
-// The picture: one drawn frame of the house at 1280x720, and the time from start to the first splash frame.
+// The window: the peak memory of the game played in it, one drawn frame of the house at 1280x720, and the
+// time from start to the first splash frame.
 // Needs a display (tests/with_display.sh makes a virtual one); run with LIBGL_ALWAYS_SOFTWARE=1 to measure
 // Mesa's software renderer.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <sstream>
 
 #include "app/game.h"
 #include "platform/app/window.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/render/renderer.h"
 
@@ -18,6 +22,31 @@ std::unique_ptr<Game> newGame(std::ostream& errors) {
     return std::make_unique<Game>(EH_SOURCE_SCENES, eh::Store::inMemory(),
                                   std::make_unique<eh::RecordingWebOpener>(), errors);
 }
+
+// The game as a player starts it, window and sound, through the splash into the house and a few seconds
+// of the day, every frame drawn. First in the program, since the peak is the process's whole life's.
+void BM_WindowedGamePeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ostringstream errors;
+        auto game = newGame(errors);
+        eh::Engine& engine = game->engine();
+        try {
+            eh::Window window;
+            engine.audio().setOutput(eh::openSoundDevice(errors));
+            engine.load("splash");
+            for (int i = 0; i < 30; ++i) window.step(engine, 1.0 / 30.0);
+            engine.load("mainscene");
+            while (engine.time() < 13.0) window.step(engine, 1.0 / 30.0);
+        } catch (const eh::WindowError& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_WindowedGamePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The hall from its west end, looking east down its length: most of the house's lamps and furniture in view.
 void BM_HouseDrawn(benchmark::State& state) {
