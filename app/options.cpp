@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 const char* const kUsage = R"(usage: escape-house [options]
 
@@ -16,6 +18,7 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
   --data-dir DIR      keep the saved escape count in DIR
   --run FILE          play a scenario script headless (see docs/scenarios.md)
   --window            play the --run scenario in the window, drawing every frame
+  --size WxH          the window's size (default 1280x720)
   --screenshot FILE   write the window as a PNG to FILE at the time --at gives, then exit
   --at S              game seconds at which --screenshot is taken
   --check-scenes      check every scene file against the scripts and exit
@@ -39,6 +42,20 @@ double numberArg(const std::string& option, const std::string& text) {
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(d))
         throw std::invalid_argument(option + " needs a number, not \"" + text + "\"");
     return d;
+}
+
+// "WxH", each side from 160 to 8192.
+std::pair<int, int> sizeArg(const std::string& text) {
+    auto x = text.find('x');
+    auto side = [&](const std::string& part) {
+        int n = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || n < 160 || n > 8192)
+            throw std::invalid_argument("--size needs WIDTHxHEIGHT, each from 160 to 8192, not \"" + text + "\"");
+        return n;
+    };
+    if (x == std::string::npos) side("");
+    return {side(text.substr(0, x)), side(text.substr(x + 1))};
 }
 
 long wholeArg(const std::string& option, const std::string& text) {
@@ -75,6 +92,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.run = value();
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--size") {
+            std::tie(o.width, o.height) = sizeArg(value());
         } else if (a == "--screenshot") {
             o.screenshot = value();
             if (o.screenshot.empty()) throw std::invalid_argument("--screenshot needs a file name");

@@ -17,6 +17,8 @@ struct Options {
     std::filesystem::path run;
     // The scenario of `run` plays in the window.
     bool window = false;
+    // The window's size in points.
+    int width = 1280, height = 720;
     // In the window: a PNG of it at the first frame whose game time reaches screenshot_at, then exit.
     std::filesystem::path screenshot;
     std::optional<double> screenshot_at;

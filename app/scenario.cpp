@@ -292,7 +292,7 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
     } else if (verb == "screenshot") {
         need(2, 2, "screenshot FILE");
         if (std::string problem = host_.screenshot(engine, w[1]); !problem.empty()) fail(problem);
-    } else if (verb == "key" || verb == "touch" || verb == "click") {
+    } else if (verb == "key" || verb == "touch" || verb == "click" || verb == "mouse") {
         if (std::string problem = host_.input(w); !problem.empty()) fail(problem);
     } else if (verb == "print" || verb == "expect") {
         std::size_t query_words = w.size() > 1 && (w[1] == "store" || w[1] == "saved") ? 2 : 1;

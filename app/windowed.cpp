@@ -78,11 +78,24 @@ class WindowHost : public ScenarioHost {
             e.tfinger.pressure = 1.0f;
             return push(e);
         }
-        if (w.size() != 3) return "usage: click X Y  (as fractions of the window)";
+        if (w.size() != 3) return "usage: " + w[0] + " X Y  (as fractions of the window)";
         auto x = fraction(w[1]), y = fraction(w[2]);
-        if (!x || !y) return "click needs X and Y between 0 and 1";
+        if (!x || !y) return w[0] + " needs X and Y between 0 and 1";
         int width = 0, height = 0;
         SDL_GetWindowSize(window_.sdlWindow(), &width, &height);
+        auto px = static_cast<Sint32>(*x * static_cast<float>(width));
+        auto py = static_cast<Sint32>(*y * static_cast<float>(height));
+        if (w[0] == "mouse") {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = SDL_GetWindowID(window_.sdlWindow());
+            e.motion.x = px;
+            e.motion.y = py;
+            e.motion.xrel = px - mouse_x_;
+            e.motion.yrel = py - mouse_y_;
+            mouse_x_ = px;
+            mouse_y_ = py;
+            return push(e);
+        }
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             e = {};
             e.type = type;
@@ -90,8 +103,8 @@ class WindowHost : public ScenarioHost {
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(*x * static_cast<float>(width));
-            e.button.y = static_cast<Sint32>(*y * static_cast<float>(height));
+            e.button.x = px;
+            e.button.y = py;
             if (std::string problem = push(e); !problem.empty()) return problem;
         }
         return {};
@@ -102,6 +115,8 @@ class WindowHost : public ScenarioHost {
         return SDL_PushEvent(&e) == 1 ? "" : std::string("SDL took no event: ") + SDL_GetError();
     }
     eh::Window& window_;
+    // Where the last `mouse` left the pointer, for the motion's travel.
+    Sint32 mouse_x_ = 0, mouse_y_ = 0;
 };
 
 int windowError(const eh::WindowError& e) {
@@ -114,7 +129,7 @@ int windowError(const eh::WindowError& e) {
 
 int playWindowed(Game& game, const Options& options) {
     try {
-        eh::Window window;
+        eh::Window window(options.width, options.height);
         // Sound only for someone playing in the window: headless runs and tests stay silent.
         game.engine().audio().setOutput(eh::openSoundDevice(std::cerr));
         if (options.screenshot_at) window.screenshotAt(options.screenshot, *options.screenshot_at);
@@ -126,7 +141,7 @@ int playWindowed(Game& game, const Options& options) {
 
 int runWindowedScenario(Game& game, const Options& options, std::istream& script) {
     try {
-        eh::Window window;
+        eh::Window window(options.width, options.height);
         WindowHost host(window);
         return ScenarioRunner(game, options.dt, std::cout, &host).run(script, options.run.string());
     } catch (const eh::WindowError& e) {

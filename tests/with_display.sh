@@ -7,7 +7,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export LSAN_OPTIONS="detect_leaks=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then exec "$@"; fi
 if command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+  # Runs started together (ctest -j) would all try display :99 first and race for it; each starts its
+  # search for a free one somewhere else. -noreset: by default the server resets when its last client
+  # leaves, and refuses the next window that a test opens in that moment.
+  exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1280x720x24 -noreset" "$@"
 fi
 echo "skipping: no display, and xvfb-run is not installed to make one (scripts/install-deps.sh installs it)"
 exit 77

@@ -223,6 +223,8 @@ bool Window::writeScreenshot(Engine& engine, const std::filesystem::path& file) 
         std::cerr << "cannot take a screenshot of a window with no size\n";
         return false;
     }
+    // Screenshots are kept and shared: the smallest file is worth the few milliseconds more.
+    stbi_write_png_compression_level = 9;
     if (!stbi_write_png(file.c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3)) {
         std::cerr << "cannot write the screenshot " << file.string() << '\n';
         return false;

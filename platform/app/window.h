@@ -50,6 +50,8 @@ class Window {
     Picture capture(Engine& engine);
     // Writes capture() as a PNG; false, with the reason on stderr, when it cannot.
     bool writeScreenshot(Engine& engine, const std::filesystem::path& file);
+    // Draws the game as it stands into the window's back buffer, without stepping or showing it.
+    void draw(Engine& engine);
     // Minimised or out of focus: game time stands still until the player comes back.
     bool paused() const { return paused_; }
     const Renderer& renderer() const { return *renderer_; }
@@ -64,7 +66,6 @@ class Window {
     void close();
     // False once the player has asked to quit.
     bool handleEvents();
-    void draw(Engine& engine);
     Picture readBack() const;
 
     SDL_Window* window_ = nullptr;

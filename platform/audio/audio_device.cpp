@@ -3,6 +3,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -169,10 +171,36 @@ class OpenAlOutput final : public AudioOutput {
     std::uint64_t plays_ = 0;
 };
 
+// While it lives, the process's standard error goes nowhere. The sound libraries report a missing card in a
+// dozen lines of their own; the player is told so in one of ours.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        int nowhere = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) close(nowhere);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
+
+ALCdevice* openDefaultDevice() {
+    QuietStderr quiet;
+    return alcOpenDevice(nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> openSoundDevice(std::ostream& errors) {
-    if (ALCdevice* device = alcOpenDevice(nullptr)) {
+    if (ALCdevice* device = openDefaultDevice()) {
         ALCcontext* context = alcCreateContext(device, nullptr);
         if (context && alcMakeContextCurrent(context)) {
             auto output = std::make_unique<OpenAlOutput>(device, context);

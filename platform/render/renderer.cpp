@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -25,13 +26,18 @@ namespace {
 // How fast the dark swallows what is far away, per unit of distance.
 constexpr float kFogDensity = 0.07f;
 
-// One model as the vertex shader reads it, four vec4 attributes.
+// One model as the vertex shader reads it, four attributes.
 struct Instance {
-    float place[4];     // world position, material
+    float place[4];     // world position, a per-object seed for the patterns
     float rotation[4];  // quaternion x y z w
-    float scale[4];     // world scale, a per-object seed for the patterns
+    float scale[3];
     float colour[4];
 };
+constexpr std::array<int, 4> kInstanceSizes{4, 4, 3, 4};
+constexpr std::array<std::size_t, 4> kInstanceOffsets{offsetof(Instance, place), offsetof(Instance, rotation),
+                                                      offsetof(Instance, scale), offsetof(Instance, colour)};
+
+constexpr int kMaterialCount = static_cast<int>(Material::kGlass) + 1;
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -69,9 +75,13 @@ void* offset(std::size_t bytes) {
 }  // namespace
 
 struct Renderer::Gl {
-    GLuint model_program = 0;
+    // One program a material, so that each pixel runs only its own material's pattern: a software renderer
+    // would run every branch of a shared one.
+    std::array<GLuint, kMaterialCount> model_programs{};
+    std::array<Uniforms, kMaterialCount> model_uniforms;
+    GLuint depth_program = 0;
     GLuint text_program = 0;
-    Uniforms model_uniforms, text_uniforms;
+    Uniforms depth_uniforms, text_uniforms;
     std::array<GpuMesh, kShapeCount> meshes{};
     GLuint instances = 0;
     GLuint text_vao = 0;
@@ -79,8 +89,8 @@ struct Renderer::Gl {
     GLuint atlas = 0;
     const void* atlas_pixels = nullptr;
 
-    // Reused every frame so that drawing allocates nothing once it has warmed up.
-    std::array<std::vector<Instance>, kShapeCount> opaque, glass;
+    // By material, then shape; reused every frame so that drawing allocates nothing once it has warmed up.
+    std::array<std::array<std::vector<Instance>, kShapeCount>, kMaterialCount> models;
     std::vector<Instance> all;
     std::vector<TextVertex> text;
     Stats stats;
@@ -95,7 +105,8 @@ struct Renderer::Gl {
         glDeleteVertexArrays(1, &text_vao);
         glDeleteBuffers(1, &text_vertices);
         glDeleteTextures(1, &atlas);
-        glDeleteProgram(model_program);
+        for (GLuint p : model_programs) glDeleteProgram(p);
+        glDeleteProgram(depth_program);
         glDeleteProgram(text_program);
     }
 
@@ -104,14 +115,19 @@ struct Renderer::Gl {
     const ImFont* font();
     void setLighting(const Uniforms& u, const View& view, const Scene& scene,
                      const std::vector<PointLight>& lights) const;
-    void drawModels(const View& view, const Uniforms& u);
+    void drawModels(const View& view, const Scene& scene, const std::vector<PointLight>& lights);
     void drawText(const Scene& scene, const Uniforms& u);
 };
 
 void Renderer::Gl::build() {
-    model_program = linkProgram({shaders::kModelVertex}, {shaders::kCommon, shaders::kModelFragment});
+    for (int m = 0; m < kMaterialCount; ++m) {
+        std::string material = "#define MATERIAL " + std::to_string(m) + "\n";
+        model_programs[m] = linkProgram({shaders::kModelVertex}, {material, shaders::kCommon, shaders::kModelFragment});
+        model_uniforms[m] = Uniforms::of(model_programs[m]);
+    }
     text_program = linkProgram({shaders::kTextVertex}, {shaders::kCommon, shaders::kTextFragment});
-    model_uniforms = Uniforms::of(model_program);
+    depth_program = linkProgram({shaders::kModelVertex}, {shaders::kDepthFragment});
+    depth_uniforms = Uniforms::of(depth_program);
     text_uniforms = Uniforms::of(text_program);
     glGenBuffers(1, &instances);
     for (int s = 0; s < kShapeCount; ++s) {
@@ -189,7 +205,7 @@ void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene&
     for (std::size_t i = 0; i < lights.size() && i < kMaxLights; ++i) {
         const PointLight& l = lights[i];
         std::copy_n(&l.position.x, 3, &place[4 * i]);
-        place[4 * i + 3] = l.range;
+        place[4 * i + 3] = 1.0f / (l.range * l.range);
         std::copy_n(&l.colour.x, 3, &colour[3 * i]);
     }
     glUniform1i(u.light_count, static_cast<GLint>(std::min(lights.size(), kMaxLights)));
@@ -197,47 +213,61 @@ void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene&
     glUniform3fv(u.light_colour, kMaxLights, colour.data());
 }
 
-void Renderer::Gl::drawModels(const View& view, const Uniforms& u) {
-    // Glass is blended, so it goes last and from the back to the front.
-    for (auto& list : glass)
-        std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
-            auto d = [&](const Instance& i) { return glm::distance(Vec3{i.place[0], i.place[1], i.place[2]}, view.eye); };
-            return d(a) > d(b);
-        });
+void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::vector<PointLight>& lights) {
+    auto distance = [&](const Instance& i) { return glm::distance(Vec3{i.place[0], i.place[1], i.place[2]}, view.eye); };
+    // Solid models nearest first, so that fewer hidden pixels reach the depth test; glass is blended, so it
+    // goes from the back to the front.
+    for (int m = 0; m < kMaterialCount; ++m)
+        for (auto& list : models[m])
+            std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
+                return static_cast<Material>(m) == Material::kGlass ? distance(a) > distance(b)
+                                                                    : distance(a) < distance(b);
+            });
     all.clear();
-    std::array<std::size_t, kShapeCount> opaque_first{}, glass_first{};
-    for (int s = 0; s < kShapeCount; ++s) {
-        opaque_first[s] = all.size();
-        all.insert(all.end(), opaque[s].begin(), opaque[s].end());
-    }
-    for (int s = 0; s < kShapeCount; ++s) {
-        glass_first[s] = all.size();
-        all.insert(all.end(), glass[s].begin(), glass[s].end());
-    }
+    std::array<std::array<std::size_t, kShapeCount>, kMaterialCount> first{};
+    for (int m = 0; m < kMaterialCount; ++m)
+        for (int s = 0; s < kShapeCount; ++s) {
+            first[m][s] = all.size();
+            all.insert(all.end(), models[m][s].begin(), models[m][s].end());
+        }
     if (all.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
 
-    auto batch = [&](int s, std::size_t first, std::size_t count) {
+    auto batch = [&](const Uniforms& u, int m, int s) {
+        std::size_t count = models[m][s].size();
         if (count == 0) return;
-        GpuMesh& m = meshes[s];
-        glBindVertexArray(m.vao);
+        GpuMesh& mesh = meshes[s];
+        glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances);
         for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  offset(first * sizeof(Instance) + a * 4 * sizeof(float)));
+            glVertexAttribPointer(2 + a, kInstanceSizes[a], GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  offset(first[m][s] * sizeof(Instance) + kInstanceOffsets[a]));
         glUniform1i(u.capsule, static_cast<Shape>(s) == Shape::kCapsule ? 1 : 0);
-        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         ++stats.draw_calls;
     };
-    for (int s = 0; s < kShapeCount; ++s) batch(s, opaque_first[s], opaque[s].size());
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (int s = 0; s < kShapeCount; ++s) batch(s, glass_first[s], glass[s].size());
+    constexpr int kGlass = static_cast<int>(Material::kGlass);
+    // Depth first, then the shading of only what is in front: a software renderer spends nearly all of a
+    // frame shading pixels, and the rooms behind the walls would be shaded for nothing.
+    glUseProgram(depth_program);
+    setLighting(depth_uniforms, view, scene, lights);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (int m = 0; m < kGlass; ++m)
+        for (int s = 0; s < kShapeCount; ++s) batch(depth_uniforms, m, s);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (int m = 0; m < kMaterialCount; ++m) {
+        if (m == kGlass) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glUseProgram(model_programs[m]);
+        setLighting(model_uniforms[m], view, scene, lights);
+        for (int s = 0; s < kShapeCount; ++s) batch(model_uniforms[m], m, s);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -297,8 +327,8 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
     if (!view) return;
     g.stats.camera = true;
 
-    for (auto& list : g.opaque) list.clear();
-    for (auto& list : g.glass) list.clear();
+    for (auto& shapes : g.models)
+        for (auto& list : shapes) list.clear();
     const auto& objects = scene.objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const SceneObject& o = *objects[i];
@@ -310,12 +340,12 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
         Material material = materialNamed(model->material);
         // Golden-ratio steps spread the seeds evenly whatever the number of objects.
         float seed = std::fmod(static_cast<float>(i) * 0.6180339f, 1.0f);
-        Instance in{{p.x, p.y, p.z, static_cast<float>(material)},
+        Instance in{{p.x, p.y, p.z, seed},
                     {q.x, q.y, q.z, q.w},
-                    {s.x, s.y, s.z, seed},
+                    {s.x, s.y, s.z},
                     {part(model->colour, 0, 0.8f), part(model->colour, 1, 0.8f), part(model->colour, 2, 0.8f), 1.0f}};
         auto shape = static_cast<std::size_t>(shapeNamed(model->shape));
-        (material == Material::kGlass ? g.glass : g.opaque)[shape].push_back(in);
+        g.models[static_cast<std::size_t>(material)][shape].push_back(in);
         ++g.stats.models;
     }
     std::vector<PointLight> lights = nearestLights(scene, view->eye, time);
@@ -332,9 +362,7 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
-    glUseProgram(g.model_program);
-    g.setLighting(g.model_uniforms, *view, scene, lights);
-    g.drawModels(*view, g.model_uniforms);
+    g.drawModels(*view, scene, lights);
 
     glUseProgram(g.text_program);
     g.setLighting(g.text_uniforms, *view, scene, lights);

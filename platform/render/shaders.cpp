@@ -20,31 +20,32 @@ uniform float uFog;
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
-// Smooth all the way to nothing at the lamp's range, and brighter close in.
-float falloff(float d, float range) {
-    float x = clamp(d / range, 0.0, 1.0);
-    float w = 1.0 - x * x;
-    return w * w / (1.0 + 8.0 * x * x);
+// Smooth all the way to nothing at the lamp's range, and brighter close in; from the squared distance over
+// the squared range, so that no square root is needed.
+float falloff(float x2) {
+    x2 = min(x2, 1.0);
+    float w = 1.0 - x2;
+    return w * w / (1.0 + 8.0 * x2);
 }
 
-// `through` lets light from behind pass a thin surface, so a bulb glows from the lamp inside it.
+// `through` lets light from behind pass a thin surface, so a bulb glows from the lamp inside it. Each
+// lamp's place carries 1 / range squared in w. Kept lean: it runs for every lamp at every pixel.
 vec3 lit(vec3 p, vec3 n, vec3 albedo, float specular, float shininess, float through) {
     vec3 v = normalize(uEye - p);
-    // The dim fill that keeps shapes readable away from the lamps; a little more from above.
-    vec3 colour = albedo * uAmbient * (0.22 + 0.06 * n.y);
+    vec3 diffuse = vec3(0.0);
+    vec3 shine = vec3(0.0);
     for (int i = 0; i < kMaxLights; ++i) {
         if (i >= uLightCount) break;
         vec3 l = uLightPlace[i].xyz - p;
-        float d = length(l);
-        float a = falloff(d, uLightPlace[i].w);
-        if (a <= 0.0) continue;
-        l /= max(d, 1e-4);
+        float dd = max(dot(l, l), 1e-8);
+        vec3 light = uLightColour[i] * falloff(dd * uLightPlace[i].w);
+        l *= inversesqrt(dd);
         float ndl = dot(n, l);
-        float diffuse = ndl >= 0.0 ? ndl : -ndl * 2.5 * through;
-        float s = ndl > 0.0 ? specular * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl : 0.0;
-        colour += uLightColour[i] * a * (albedo * diffuse + vec3(s));
+        diffuse += light * (ndl >= 0.0 ? ndl : -ndl * 2.5 * through);
+        if (specular > 0.0) shine += light * (max(ndl, 0.0) * pow(max(dot(n, normalize(l + v)), 0.0), shininess));
     }
-    return colour;
+    // The dim fill that keeps shapes readable away from the lamps; a little more from above.
+    return albedo * (uAmbient * (0.22 + 0.06 * n.y) + diffuse) + specular * shine;
 }
 
 // Fog towards black, a soft shoulder so bright spots do not clip flat, then back to display colour.
@@ -83,13 +84,16 @@ float lines(float x, float w) {
 const char* const kModelVertex = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iPlace;
+layout(location = 2) in vec4 iPlace;  // world position, a per-object seed for the patterns
 layout(location = 3) in vec4 iRotation;
-layout(location = 4) in vec4 iScale;
+layout(location = 4) in vec3 iScale;
 layout(location = 5) in vec4 iColour;
 
 uniform mat4 uViewProjection;
 uniform int uCapsule;
+
+// The depth pass and the shading pass must land on the very same depths.
+invariant gl_Position;
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -98,7 +102,6 @@ out vec3 vLocalNormal;
 out vec3 vSize;
 out vec4 vColour;
 out float vSeed;
-flat out int vMaterial;
 
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -106,7 +109,7 @@ vec3 rotate(vec4 q, vec3 v) {
 }
 
 void main() {
-    vec3 size = iScale.xyz;
+    vec3 size = iScale;
     vec3 local = aPosition.xyz * size;
     if (uCapsule == 1) {
         // Ends as round as the capsule is wide; the rest of its height is the straight middle.
@@ -122,9 +125,9 @@ void main() {
     vLocal = local;
     vLocalNormal = n;
     vSize = abs(size);
-    vColour = iColour;
-    vSeed = iScale.w;
-    vMaterial = int(iPlace.w + 0.5);
+    // Into linear light once a corner rather than once a pixel.
+    vColour = vec4(pow(max(iColour.rgb, vec3(0.0)), vec3(2.2)), iColour.a);
+    vSeed = iPlace.w;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -137,7 +140,6 @@ in vec3 vLocalNormal;
 in vec3 vSize;
 in vec4 vColour;
 in float vSeed;
-flat in int vMaterial;
 
 layout(location = 0) out vec4 fragColour;
 
@@ -151,90 +153,96 @@ vec2 across(vec3 p, vec3 n) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 albedo = toLinear(vColour.rgb);
+    vec3 albedo = vColour.rgb;
     vec3 w = vWorld;
-    float specular = 0.04;
+    // Matte surfaces skip the highlight altogether: most of the picture, and a software renderer's
+    // costliest line.
+    float specular = 0.0;
     float shininess = 16.0;
     float through = 0.0;
 
     // The house shell takes its patterns from the world, so neighbouring pieces line up; furniture and
     // doors from their own frame, so the pattern moves with them.
-    if (vMaterial == 0) {
-        albedo *= (0.84 + 0.16 * fbm(w * 2.5)) * (0.96 + 0.04 * noise3(w * 40.0));
-    } else if (vMaterial == 1) {
-        vec2 f = across(w, n);
-        float band = step(0.5, fract(f.x * 5.0));
-        float edge = lines(f.x * 5.0, 0.025);
-        vec2 cell = fract(vec2(f.x * 5.0, f.y * 4.0 + 0.5 * band)) - 0.5;
-        float motif = (1.0 - band) * (1.0 - smoothstep(0.1, 0.13, abs(cell.x) * 1.6 + abs(cell.y)));
-        albedo *= mix(1.0, 0.82, band) * mix(1.0, 0.6, edge);
-        albedo = mix(albedo, albedo * vec3(1.35, 1.2, 0.75), motif);
-        albedo *= 0.8 + 0.2 * fbm(w * 1.3 + 5.0);
-    } else if (vMaterial == 2) {
-        vec3 an = abs(vLocalNormal);
-        vec2 uv = vLocal.xy;
-        vec2 sz = vSize.xy;
-        if (an.y >= an.x && an.y >= an.z) {
-            uv = vLocal.xz;
-            sz = vSize.xz;
-        } else if (an.x >= an.z) {
-            uv = vLocal.zy;
-            sz = vSize.zy;
-        }
-        // The grain runs along the longer side; wide faces are made of boards.
-        if (sz.y > sz.x) {
-            uv = uv.yx;
-            sz = sz.yx;
-        }
-        float across_boards = uv.y / 0.14 + vSeed * 7.0;
-        float board = floor(across_boards + 0.5);
-        float g = noise3(vec3(uv.x * 0.7, uv.y * 12.0, board * 3.7 + vSeed * 11.0));
-        float grain = 0.5 + 0.5 * sin(uv.y * 95.0 + g * 8.0 + board * 2.3);
-        float fade = clamp(1.5 - fwidth(uv.y * 95.0), 0.0, 1.0);
-        albedo *= mix(1.0, mix(0.75, 1.05, grain), fade) * (0.88 + 0.24 * hash3(vec3(board, vSeed, 3.0)));
-        if (sz.y > 0.3) {
-            float joint = lines((uv.x + hash3(vec3(board, 1.0, vSeed)) * 1.7) / 1.7, 0.004);
-            albedo *= 1.0 - 0.55 * max(lines(across_boards, 0.03), joint);
-        }
-        specular = 0.12;
-        shininess = 24.0;
-    } else if (vMaterial == 3) {
-        vec2 t = across(w, n) / 0.3;
-        float grout = max(lines(t.x, 0.035), lines(t.y, 0.035));
-        float tone = 0.88 + 0.2 * hash3(vec3(floor(t), 1.0));
-        albedo *= mix(tone, 0.45, grout);
-        specular = mix(0.5, 0.02, grout);
-        shininess = 60.0;
-    } else if (vMaterial == 4) {
-        albedo *= 0.7 * (0.85 + 0.15 * noise3(vLocal * vec3(3.0, 80.0, 3.0) + vSeed * 9.0));
-        specular = 0.9;
-        shininess = 40.0;
-    } else if (vMaterial == 5) {
-        vec2 c = across(vLocal, vLocalNormal) * 220.0;
-        float fade = clamp(1.5 - max(fwidth(c.x), fwidth(c.y)), 0.0, 1.0);
-        float weave = 0.5 + 0.5 * sin(c.x * 6.2832) * sin(c.y * 6.2832);
-        albedo *= (0.82 + 0.18 * fbm(vLocal * 5.0 + vSeed * 9.0)) * mix(1.0, 0.86 + 0.22 * weave, fade);
-        specular = 0.01;
-        shininess = 4.0;
-    } else if (vMaterial == 6) {
-        albedo *= 1.0 + 0.04 * noise3(vLocal * 60.0);
-        specular = 0.03;
-    } else if (vMaterial == 7) {
-        float speck = step(0.95, hash3(floor(w * 60.0)));
-        albedo *= (0.72 + 0.28 * fbm(w * 1.6)) * (0.95 + 0.05 * noise3(w * 30.0)) * (1.0 - 0.3 * speck);
-        specular = 0.02;
-    } else if (vMaterial == 8) {
-        albedo *= 0.6;
-        specular = 1.5;
-        shininess = 90.0;
-        through = 1.0;
+#if MATERIAL == 0
+    albedo *= (0.84 + 0.16 * fbm(w * 2.5)) * (0.96 + 0.04 * noise3(w * 40.0));
+#elif MATERIAL == 1
+    vec2 f = across(w, n);
+    float band = step(0.5, fract(f.x * 5.0));
+    float edge = lines(f.x * 5.0, 0.025);
+    vec2 cell = fract(vec2(f.x * 5.0, f.y * 4.0 + 0.5 * band)) - 0.5;
+    float motif = (1.0 - band) * (1.0 - smoothstep(0.1, 0.13, abs(cell.x) * 1.6 + abs(cell.y)));
+    albedo *= mix(1.0, 0.82, band) * mix(1.0, 0.6, edge);
+    albedo = mix(albedo, albedo * vec3(1.35, 1.2, 0.75), motif);
+    albedo *= 0.8 + 0.2 * fbm(w * 1.3 + 5.0);
+#elif MATERIAL == 2
+    vec3 an = abs(vLocalNormal);
+    vec2 uv = vLocal.xy;
+    vec2 sz = vSize.xy;
+    if (an.y >= an.x && an.y >= an.z) {
+        uv = vLocal.xz;
+        sz = vSize.xz;
+    } else if (an.x >= an.z) {
+        uv = vLocal.zy;
+        sz = vSize.zy;
     }
+    // The grain runs along the longer side; wide faces are made of boards.
+    if (sz.y > sz.x) {
+        uv = uv.yx;
+        sz = sz.yx;
+    }
+    float across_boards = uv.y / 0.14 + vSeed * 7.0;
+    float board = floor(across_boards + 0.5);
+    float g = noise3(vec3(uv.x * 0.7, uv.y * 12.0, board * 3.7 + vSeed * 11.0));
+    float grain = 0.5 + 0.5 * sin(uv.y * 95.0 + g * 8.0 + board * 2.3);
+    float fade = clamp(1.5 - fwidth(uv.y * 95.0), 0.0, 1.0);
+    albedo *= mix(1.0, mix(0.75, 1.05, grain), fade) * (0.88 + 0.24 * hash3(vec3(board, vSeed, 3.0)));
+    if (sz.y > 0.3) {
+        float joint = lines((uv.x + hash3(vec3(board, 1.0, vSeed)) * 1.7) / 1.7, 0.004);
+        albedo *= 1.0 - 0.55 * max(lines(across_boards, 0.03), joint);
+    }
+    specular = 0.12;
+    shininess = 24.0;
+#elif MATERIAL == 3
+    vec2 t = across(w, n) / 0.3;
+    float grout = max(lines(t.x, 0.035), lines(t.y, 0.035));
+    float tone = 0.88 + 0.2 * hash3(vec3(floor(t), 1.0));
+    albedo *= mix(tone, 0.45, grout);
+    specular = mix(0.5, 0.02, grout);
+    shininess = 60.0;
+#elif MATERIAL == 4
+    albedo *= 0.7 * (0.85 + 0.15 * noise3(vLocal * vec3(3.0, 80.0, 3.0) + vSeed * 9.0));
+    specular = 0.9;
+    shininess = 40.0;
+#elif MATERIAL == 5
+    vec2 c = across(vLocal, vLocalNormal) * 220.0;
+    float fade = clamp(1.5 - max(fwidth(c.x), fwidth(c.y)), 0.0, 1.0);
+    float weave = 0.5 + 0.5 * sin(c.x * 6.2832) * sin(c.y * 6.2832);
+    albedo *= (0.82 + 0.18 * fbm(vLocal * 5.0 + vSeed * 9.0)) * mix(1.0, 0.86 + 0.22 * weave, fade);
+#elif MATERIAL == 6
+    albedo *= 1.0 + 0.04 * noise3(vLocal * 60.0);
+#elif MATERIAL == 7
+    float speck = step(0.95, hash3(floor(w * 60.0)));
+    albedo *= (0.72 + 0.28 * fbm(w * 1.6)) * (0.95 + 0.05 * noise3(w * 30.0)) * (1.0 - 0.3 * speck);
+#elif MATERIAL == 8
+    albedo *= 0.6;
+    specular = 1.5;
+    shininess = 90.0;
+    through = 1.0;
+#endif
 
     vec3 colour = lit(w, n, albedo, specular, shininess, through);
     // Glass lets the room show through, unless it is lit up.
-    float alpha = vMaterial == 8 ? clamp(0.45 + dot(colour, vec3(0.3, 0.5, 0.2)), 0.45, 1.0) : 1.0;
+#if MATERIAL == 8
+    float alpha = clamp(0.45 + dot(colour, vec3(0.3, 0.5, 0.2)), 0.45, 1.0);
+#else
+    float alpha = 1.0;
+#endif
     fragColour = vec4(finish(colour, w), alpha);
 }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
 )";
 
 const char* const kTextVertex = R"(

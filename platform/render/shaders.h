@@ -20,6 +20,8 @@ namespace shaders {
 extern const char* const kCommon;
 extern const char* const kModelVertex;
 extern const char* const kModelFragment;
+// Writes nothing but depth: the first pass, so the costly shading runs once a pixel.
+extern const char* const kDepthFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 

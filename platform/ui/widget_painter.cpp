@@ -324,8 +324,14 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
             if (depth <= kStageDepth * 0.01f) continue;
             size *= kStageDepth / depth;
         }
-        centredText(list, font_, size, anchorPoint(label->anchor, l.width, l.height), sceneColour(label->colour),
-                    label->text());
+        // A soft dark shadow first, so that a line over a lit wall still reads.
+        ImVec2 at = anchorPoint(label->anchor, l.width, l.height);
+        float drop = std::max(1.0f, size * 0.06f);
+        ImU32 text = sceneColour(label->colour);
+        float alpha = static_cast<float>((text >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
+        ImU32 shade = colour(0.0f, 0.0f, 0.0f, 0.75f * alpha);
+        centredText(list, font_, size, {at.x + drop, at.y + drop}, shade, label->text());
+        centredText(list, font_, size, at, text, label->text());
     }
 
     if (stick_) {

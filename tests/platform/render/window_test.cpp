@@ -51,7 +51,8 @@ protected:
     // The house after its 10 s hold, the player standing at `at` turned to `yaw` and tilted down `pitch`.
     void standInHouse(eh::Vec3 at, float yaw, float pitch) {
         engine().load("mainscene");
-        while (engine().time() < 10.5) engine().frame(kDt);
+        double loaded = engine().time();
+        while (engine().time() < loaded + 10.5) engine().frame(kDt);
         eh::SceneObject& player = object("pohimangija");
         player.setPosition(at);
         player.setRotation(eh::angleAxis(yaw, eh::kUp));
@@ -123,6 +124,32 @@ TEST_F(WindowTest, WithoutAmbientLightOnlyTheLampsLight) {
         if (o->get<eh::Light>()) o->setActive(false);
     eh::Window::Picture black = window_->capture(engine());
     EXPECT_LT(mean(black, {0, 0, 1, 1}), 2.0f);
+}
+
+// Facing south (-z), +x lies on the left of the picture: the lamp, the brightest spot of the room once the
+// fill light and the player's own torch are out, is found on the side that the world's axes say, whatever
+// the view matrices think.
+TEST_F(WindowTest, ThePictureIsNotMirrored) {
+    struct Case {
+        float x;
+        bool lamp_on_the_right;
+    };
+    const Case cases[] = {{431.6f, false}, {434.6f, true}};
+    for (const Case& c : cases) {
+        standInHouse({c.x, 319.14f, 1014.6f}, 180.0f, 0.0f);
+        engine().scene().setAmbientLight(0.0f);
+        object("taskulamp").setActive(false);
+        eh::Window::Picture p = window_->capture(engine());
+        int brightest_x = 0;
+        float brightest = -1.0f;
+        for (int y = 0; y < p.height / 2; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (float l = luminance(p, x, y); l > brightest) {
+                    brightest = l;
+                    brightest_x = x;
+                }
+        EXPECT_EQ(brightest_x > p.width / 2, c.lamp_on_the_right) << "standing at x " << c.x;
+    }
 }
 
 TEST_F(WindowTest, FewDrawCallsForAWholeRoom) {

@@ -1,0 +1,70 @@
+// The twin stick: which finger walks and which looks, and that a hidden stick gives the player no input.
+#include "platform/ui/twin_stick.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/canvas.h"
+#include "tests/interaction/house_test.h"
+
+namespace {
+
+constexpr float kWidth = 1000.0f;
+constexpr float kRadius = 50.0f;
+
+TEST(TouchSticksTest, TheLeftHalfWalksAndTheRightHalfLooks) {
+    eh::TouchSticks sticks;
+    sticks.down(1, {200, 400}, kWidth);
+    EXPECT_EQ(sticks.stick()->centre, (eh::Vec2{200, 400}));
+    // Up the screen is forward; half the radius is half a step, and twice it no more than a full one.
+    sticks.moved(1, {225, 375});
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.5f, 0.5f}));
+    sticks.moved(1, {200, 300});
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.0f, 1.0f}));
+
+    // A second finger on the right half drags the view while the first still walks.
+    sticks.down(2, {700, 300}, kWidth);
+    sticks.moved(2, {730, 290});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{30, -10}));
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{0, 0}));
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.0f, 1.0f}));
+
+    // With the stick taken, a third finger on the left half looks too.
+    sticks.down(3, {100, 500}, kWidth);
+    sticks.moved(3, {90, 500});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{-10, 0}));
+
+    // The walking thumb lifts: nothing walks, and the next thumb on the left gets a stick of its own.
+    sticks.up(1);
+    EXPECT_FALSE(sticks.stick());
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0, 0}));
+    sticks.down(4, {300, 300}, kWidth);
+    EXPECT_EQ(sticks.stick()->centre, (eh::Vec2{300, 300}));
+}
+
+class StickDriverTest : public HouseTest {
+protected:
+    float walked(eh::StickDriver& driver, eh::Vec2 move, int n) {
+        float z = object("pohimangija").position().z;
+        for (int i = 0; i < n; ++i) {
+            driver.drive(engine().scene(), move, {0.0f, 0.0f});
+            frames(1);
+        }
+        return object("pohimangija").position().z - z;
+    }
+};
+
+// The catch disables the stick's canvas: the player stops, though the thumb still pushes forward.
+TEST_F(StickDriverTest, AHiddenStickStopsThePlayer) {
+    enterHouse();
+    eh::StickDriver driver;
+    // The player faces +z at the start.
+    EXPECT_GT(walked(driver, {0.0f, 1.0f}, 30), 0.3f);
+    object("liigub").get<eh::Canvas>()->enabled = false;
+    EXPECT_EQ(driver.drive(engine().scene(), {0.0f, 1.0f}, {5.0f, 0.0f}), nullptr);
+    frames(10);
+    EXPECT_NEAR(walked(driver, {0.0f, 1.0f}, 30), 0.0f, 0.01f);
+    object("liigub").get<eh::Canvas>()->enabled = true;
+    EXPECT_GT(walked(driver, {0.0f, 1.0f}, 30), 0.3f);
+}
+
+}  // namespace
