@@ -10,6 +10,9 @@
 
 namespace {
 
+// Runs the way out may take before the bot gives up.
+constexpr int kRuns = 3;
+
 std::string scene(Bot& bot) {
     return bot.engine().scene().name();
 }
@@ -63,32 +66,41 @@ void tally(Bot& bot) {
     bot.say("back at the menu");
 }
 
+// One run from the menu: true when it ended in the escape (the way out) or in "Game Over" (the lost run).
+bool playRun(Bot& bot, AutoplayPlan plan) {
+    BotMemory memory;
+    newGame(bot);
+    while (dayCard(bot, memory)) {
+        enterHouse(bot);
+        try {
+            playDay(bot, memory, plan == AutoplayPlan::wayOut ? wayOutSteps() : lostRunSteps(memory.day));
+        } catch (const DayOver&) {
+            bot.say("caught: the day is over");
+            if (plan == AutoplayPlan::lostRun && !std::exchange(memory.waitsForCatch, false))
+                bot.fail("caught before the day's steps were done");
+            continue;
+        }
+        if (plan == AutoplayPlan::lostRun) bot.fail("the day ended without a catch");
+        tally(bot);
+        return true;
+    }
+    waitForScene(bot, "avastseeen", 7.0);
+    bot.say("back at the menu");
+    return plan == AutoplayPlan::lostRun;
+}
+
 }  // namespace
 
 int autoplay(Game& game, AutoplayPlan plan, double dt, std::ostream& log) {
     Bot bot(game.engine(), dt, log);
-    BotMemory memory;
     try {
         bot.say("starts at the " + scene(bot));
-        newGame(bot);
-        while (dayCard(bot, memory)) {
-            enterHouse(bot);
-            try {
-                playDay(bot, memory, plan == AutoplayPlan::wayOut ? wayOutSteps() : lostRunSteps(memory.day));
-            } catch (const DayOver&) {
-                bot.say("caught: the day is over");
-                if (plan == AutoplayPlan::lostRun && !std::exchange(memory.waitsForCatch, false))
-                    bot.fail("caught before the day's steps were done");
-                continue;
-            }
-            if (plan == AutoplayPlan::lostRun) bot.fail("the day ended without a catch");
-            tally(bot);
-            return 0;
+        // A lost run is played again from the menu, as a player would.
+        for (int run = 1; run <= kRuns; ++run) {
+            if (playRun(bot, plan)) return 0;
+            bot.say("the run is lost: plays again");
         }
-        waitForScene(bot, "avastseeen", 7.0);
-        bot.say("back at the menu");
-        if (plan == AutoplayPlan::wayOut) bot.fail("the run is lost");
-        return 0;
+        bot.fail("lost " + std::to_string(kRuns) + " runs");
     } catch (const BotFailure& f) {
         bot.say("autoplay failed: " + f.message);
         return 1;

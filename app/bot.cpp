@@ -176,18 +176,27 @@ void Bot::unstick() {
     }
 }
 
-void Bot::walkInto(const std::string& volume, const std::function<bool(eh::Vec3)>& allowed) {
+void Bot::walkInto(const std::string& volume, const std::function<bool(eh::Vec3)>& allowed,
+                   const std::string& offer) {
     auto* collider = object(volume).get<eh::Collider>();
     if (!collider) fail("\"" + volume + "\" is not a place to walk into");
     auto spot = walkableIn(engine_.navigation(), *collider, allowed);
     if (!spot) fail("no floor to stand on in \"" + volume + "\"");
-    walkTo(*spot);
+    if (offer.empty()) return walkTo(*spot);
+    // The offer counts only from inside this volume: on the way, other volumes offer the same captions.
+    VolumeBox box = boxOf(*collider);
+    auto inside = [&] {
+        eh::Vec3 local = glm::inverse(box.rotation) * (feet() - box.middle);
+        return std::abs(local.x) < box.half.x + 0.3f && std::abs(local.z) < box.half.z + 0.3f;
+    };
+    walkTo(*spot, 90.0, [&] { return inside() && hands_.caption("koikasjad") == offer; });
 }
 
 void Bot::walkNear(const std::string& name, float reach) {
+    auto near = [&] { return flatDistance(feet(), object(name).position()) <= reach; };
     for (int tries = 0; tries < 5; ++tries) {
-        walkTo(object(name).position());
-        if (flatDistance(feet(), object(name).position()) <= reach) return;
+        walkTo(object(name).position(), 90.0, near);
+        if (near()) return;
     }
     fail("cannot come within " + std::to_string(reach) + " of " + name);
 }
@@ -205,7 +214,7 @@ void Bot::hide() {
         ~Clock() { bot.hidden_for_ += bot.engine_.time() - started; }
     } clock{*this, started};
     auto spot = watch_.bestPlace(feet(), cabinetOpen);
-    if (!spot) fail("nowhere to hide; " + watch_.where());
+    if (!spot) return keepAway();
     say(watch_.where() + ": hides in " + spot->volume);
     if (spot->via) walkTo(*spot->via, 30.0);
     walkTo(spot->stand, 30.0);
@@ -222,6 +231,23 @@ void Bot::hide() {
         frame();
     }
     leaveHidingPlace(*spot);
+}
+
+void Bot::keepAway() {
+    auto away = watch_.keepAway(feet());
+    say(watch_.where() + ": nowhere to hide in time; " +
+        (away ? "keeps away at " + pointText(*away) : std::string("stands still")));
+    if (away) {
+        try {
+            walkTo(*away, 8.0);
+        } catch (const BotFailure&) {
+            say("cannot get there: stands still");
+        }
+    }
+    move_ = eh::Vec2{0.0f};
+    double until = engine_.time() + 60.0;
+    while (watch_.calmFor() < kCalm && engine_.time() < until) frame();
+    say(watch_.where() + ": goes on");
 }
 
 void Bot::leaveHidingPlace(const HidingSpot& spot) {

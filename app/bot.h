@@ -48,7 +48,9 @@ class Bot {
     // `enough` holds.
     void walkTo(eh::Vec3 target, double limit = 90.0, const std::function<bool()>& enough = nullptr);
     // Walks onto the walk mesh inside the trigger volume of that name, where `allowed` (if given) says.
-    void walkInto(const std::string& volume, const std::function<bool(eh::Vec3)>& allowed = nullptr);
+    // Stops early once the action button reads `offer`.
+    void walkInto(const std::string& volume, const std::function<bool(eh::Vec3)>& allowed = nullptr,
+                  const std::string& offer = "");
     // Walks until it stands within `reach` of the object (on the floor plane).
     void walkNear(const std::string& object, float reach = 0.8f);
 
@@ -60,9 +62,6 @@ class Bot {
     bool hideFromDoctor = true;
     // The bot opened medicine cabinet 1 today, so it can hide inside.
     bool cabinetOpen = false;
-    DoctorWatch& watch() { return watch_; }
-    // Counts the frames in which the bot hid; a walk in progress plans its path again afterwards.
-    int hidings() const { return hidings_; }
 
     // A new day in the house: the doorways and the hiding places, and nothing opened yet.
     void enterHouse();
@@ -78,6 +77,7 @@ class Bot {
     Leg follow(eh::Vec3 to, const Deadline& until, const std::function<bool()>& enough);
     void unstick();
     void hide();
+    void keepAway();
     void leaveHidingPlace(const HidingSpot& spot);
 
     eh::Engine& engine_;
@@ -92,5 +92,4 @@ class Bot {
     bool hiding_ = false;
     int hidings_ = 0;
     double hidden_for_ = 0.0;
-    bool was_caught_ = false;
 };

@@ -17,7 +17,7 @@ const eh::Vec3 kCabinet2{440.45f, 318.3f, 1012.05f};
 }  // namespace
 
 void openCabinet(Bot& bot, const std::string& volume) {
-    bot.walkInto(volume);
+    bot.walkInto(volume, nullptr, "Open");
     bot.press("koikasjad", "Open");
     bot.wait(2.0);
     if (volume == "arstikapp") bot.cabinetOpen = true;
@@ -32,12 +32,21 @@ void takeItem(Bot& bot, const std::string& item) {
         bot.say(item + " lies in medicine cabinet 2: opens it");
         openCabinet(bot, "arstikapp2");
     }
-    // Near enough once the take button shows there; nearer another item, it would take that one.
-    bot.walkTo(at, 60.0, [&] {
-        return bot.hands().caption("asjadkatte") == "Take" && glm::distance(bot.feet(), at) < 1.6f;
-    });
-    bot.press("asjadkatte", "Take");
-    bot.waitUntil([&] { return bot.hands().caption("asjadkatte") == "Drop"; }, 2.0, item + " in hand");
+    // Near enough once the take button shows there; if another item lay nearer, that one comes up into the
+    // view instead: the bot puts it down and goes right up to the one it wants.
+    float reach = 1.6f;
+    for (int tries = 0; tries < 3; ++tries) {
+        bot.walkTo(at, 60.0, [&] {
+            return bot.hands().caption("asjadkatte") == "Take" && glm::distance(bot.feet(), at) < reach;
+        });
+        bot.press("asjadkatte", "Take");
+        bot.waitUntil([&] { return bot.hands().caption("asjadkatte") == "Drop"; }, 2.0, item + " in hand");
+        if (glm::distance(bot.object(item).position(), bot.object("pohimangija").position()) < 1.2f) return;
+        bot.say("took something else: puts it down");
+        dropItem(bot);
+        reach = 0.7f;
+    }
+    bot.fail("cannot take " + item);
 }
 
 void dropItem(Bot& bot) {
@@ -47,7 +56,7 @@ void dropItem(Bot& bot) {
 
 void knockSticksDown(Bot& bot, BotMemory& memory) {
     for (const char* stick : {"pulk", "pulk1"}) {
-        bot.walkInto(stick);
+        bot.walkInto(stick, nullptr, "Remove");
         // Standing between both volumes, one press may have knocked the other stick down already.
         if (bot.hands().caption("koikasjad") != "Remove") bot.wait(0.2);
         if (bot.hands().caption("koikasjad") == "Remove") {
@@ -60,7 +69,8 @@ void knockSticksDown(Bot& bot, BotMemory& memory) {
 }
 
 void readNote(Bot& bot, BotMemory& memory) {
-    bot.walkNear("salakood", 1.2f);
+    // Near enough to read it.
+    bot.walkNear("salakood", 2.0f);
     std::string code = bot.text("texts");
     bool digits = code.size() == 4 &&
                   std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -70,14 +80,14 @@ void readNote(Bot& bot, BotMemory& memory) {
 }
 
 bool safeOffersKeypad(Bot& bot) {
-    bot.walkInto("seif");
+    bot.walkInto("seif", nullptr, "Enter code");
     bot.wait(0.3);
     return bot.hands().caption("koikasjad") == "Enter code";
 }
 
 void enterCode(Bot& bot, const BotMemory& memory) {
     if (!memory.code) bot.fail("no code to enter");
-    bot.walkInto("seif");
+    bot.walkInto("seif", nullptr, "Enter code");
     bot.press("koikasjad", "Enter code");
     eh::NumericKeyboard& keys = bot.engine().keyboard();
     bot.waitUntil([&] { return keys.isOpen(); }, 2.0, "the keypad to open");
@@ -98,7 +108,7 @@ void unlockDoor5(Bot& bot, BotMemory& memory) {
 }
 
 void escape(Bot& bot) {
-    bot.walkInto("pogenemisuksparis");
+    bot.walkInto("pogenemisuksparis", nullptr, "Open");
     bot.press("koikasjad", "Open");
     bot.hideFromDoctor = false;
     bot.say("opened the escape door");

@@ -41,7 +41,7 @@ std::vector<BotStep> lostRunSteps(int day) {
         steps.push_back({"takes the axe", nullptr, [](Bot& b, BotMemory&) { takeItem(b, "axe"); }});
         steps.push_back({"knocks both sticks down", nullptr, knockSticksDown});
         steps.push_back({"reads the code on the note", nullptr, readNote});
-    } else {
+    } else if (day == 2) {
         steps.push_back({"reads the note again: the code stays", nullptr, [](Bot& b, BotMemory& m) {
                              if (!m.code) b.fail("no code read yesterday");
                              std::string before = *m.code;

@@ -26,6 +26,9 @@ constexpr float kPlayerSpeed = 1.6f;
 constexpr float kDoctorSpeed = 1.4f;
 constexpr float kJustHidden = 2.25f;
 constexpr float kDetectionReach = 1.8f;
+constexpr float kCellarDetour = 15.0f;
+// A way to a hiding place that comes this near him leads into his arms.
+constexpr float kPassBy = 2.5f;
 
 // The prompts of two places work only from one side of them.
 bool promptWorksFrom(const std::string& volume, eh::Vec3 at) {
@@ -131,10 +134,24 @@ std::string DoctorWatch::where() const {
     return buf;
 }
 
+bool DoctorWatch::passesHim(eh::Vec3 from, eh::Vec3 to) const {
+    const eh::SceneObject* d = doctor();
+    auto path = engine_.navigation().findPath(from, to);
+    if (!d || !path) return false;
+    eh::Vec3 him = d->position();
+    for (std::size_t i = 1; i < path->size(); ++i) {
+        eh::Vec3 a = (*path)[i - 1], b = (*path)[i];
+        for (int s = 0; s <= 10; ++s) {
+            eh::Vec3 p = glm::mix(a, b, s / 10.0f);
+            if (std::abs(p.y - him.y) < kSightHeight && flatDistance(p, him) < kPassBy) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<HidingSpot> DoctorWatch::bestPlace(eh::Vec3 feet, bool cabinetOpen) const {
     const eh::SceneObject* d = doctor();
     std::optional<HidingSpot> best;
-    float best_margin = -1e9f;
     float best_ours = 1e9f;
     for (const HidingSpot& spot : spots_) {
         if (spot.volume == "peitukappi" && !cabinetOpen) continue;
@@ -142,13 +159,32 @@ std::optional<HidingSpot> DoctorWatch::bestPlace(eh::Vec3 feet, bool cabinetOpen
         float theirs = d ? walkingDistance(d->position(), spot.stand) : 1e9f;
         // Seconds to spare between being hidden and his detection volume reaching the place.
         float margin = (theirs - kDetectionReach) / kDoctorSpeed - ours / kPlayerSpeed - kJustHidden;
-        bool safe = margin > 0.5f;
-        bool better =
-            safe ? (best_margin <= 0.5f || ours < best_ours) : (best_margin <= 0.5f && margin > best_margin);
-        if (!best || better) {
+        // Table 4 stands in the cellar he keeps going back to: the last choice.
+        if (spot.volume == "laud4") ours += kCellarDetour;
+        if (margin > 0.5f && ours < best_ours && !passesHim(feet, spot.stand)) {
             best = spot;
-            best_margin = margin;
             best_ours = ours;
+        }
+    }
+    return best;
+}
+
+std::optional<eh::Vec3> DoctorWatch::keepAway(eh::Vec3 feet) const {
+    const eh::SceneObject* d = doctor();
+    if (!d) return std::nullopt;
+    std::optional<eh::Vec3> best;
+    float farthest = walkingDistance(d->position(), feet);
+    for (float reach : {1.5f, 3.0f, 4.5f}) {
+        for (int k = 0; k < 12; ++k) {
+            float a = glm::radians(30.0f * k);
+            auto p = engine_.navigation().nearestPoint(
+                feet + eh::Vec3{std::sin(a), 0.0f, std::cos(a)} * reach, 0.5f);
+            if (!p || std::abs(p->y - feet.y) > 0.5f || walkingDistance(feet, *p) > 1.5f * reach) continue;
+            float theirs = walkingDistance(d->position(), *p);
+            if (theirs > farthest && !passesHim(feet, *p)) {
+                farthest = theirs;
+                best = p;
+            }
         }
     }
     return best;

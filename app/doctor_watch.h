@@ -38,9 +38,11 @@ class DoctorWatch {
     float distance() const { return distance_; }
     std::string where() const;
 
-    // The hiding place to run to from `feet`: the nearest one the doctor reaches well after the player.
-    // The cabinet counts only when `cabinetOpen`.
+    // The hiding place to run to from `feet`: the nearest one the doctor reaches well after the player, on a
+    // way that does not pass him. The cabinet counts only when `cabinetOpen`.
     std::optional<HidingSpot> bestPlace(eh::Vec3 feet, bool cabinetOpen) const;
+    // With nowhere to hide in time: a spot near by, as far from him as can be had without passing him.
+    std::optional<eh::Vec3> keepAway(eh::Vec3 feet) const;
 
   private:
     struct Sample {
@@ -50,6 +52,7 @@ class DoctorWatch {
     const eh::SceneObject* doctor() const;
     float walkingDistance(eh::Vec3 from, eh::Vec3 to) const;
     bool facesPlayer(eh::Vec3 feet) const;
+    bool passesHim(eh::Vec3 from, eh::Vec3 to) const;
     // Near enough for his detection volume, on the same floor.
     bool closeTo(eh::Vec3 feet) const;
 

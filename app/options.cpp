@@ -51,7 +51,8 @@ std::pair<int, int> sizeArg(const std::string& text) {
         int n = 0;
         auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
         if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || n < 160 || n > 8192)
-            throw std::invalid_argument("--size needs WIDTHxHEIGHT, each from 160 to 8192, not \"" + text + "\"");
+            throw std::invalid_argument("--size needs WIDTHxHEIGHT, each from 160 to 8192, not \"" + text +
+                                        "\"");
         return n;
     };
     if (x == std::string::npos) side("");

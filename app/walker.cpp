@@ -27,7 +27,8 @@ std::string walkTo(eh::Engine& engine, eh::FirstPersonController& walker, eh::Ve
         walker.setMove({0.0f, input->push});
         engine.frame(dt);
         if (&engine.scene() != scene)
-            return "the walk to " + pointText(target) + " ended when scene " + engine.scene().name() + " loaded";
+            return "the walk to " + pointText(target) + " ended when scene " + engine.scene().name() +
+                   " loaded";
     }
     walker.setMove({0.0f, 0.0f});
     engine.frame(dt);
