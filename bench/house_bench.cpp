@@ -1,10 +1,12 @@
-// The house: one frame with the player walking and the doctor's agent following him, baking its walk mesh,
+// The house: one frame with the player walking and the doctor's agent following him, one with the player
+// standing while the doctor goes his rounds, one with the doctor chasing the player; baking its walk mesh,
 // and loading the scene.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 
 #include "app/game.h"
+#include "enemy/liikumine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/first_person_controller.h"
@@ -18,12 +20,16 @@ std::unique_ptr<Game> house(std::ostream& errors) {
     return game;
 }
 
+// Past the held-back start, so the player is in the world.
+void pastTheHold(eh::Engine& engine) {
+    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+}
+
 void BM_HouseFrame(benchmark::State& state) {
     std::ostringstream errors;
     auto game = house(errors);
     eh::Engine& engine = game->engine();
-    // Past the held-back start, so the player is in the world.
-    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+    pastTheHold(engine);
     eh::SceneObject* player = engine.scene().findByName("pohimangija");
     auto* walker = player->get<eh::FirstPersonController>();
     eh::NavAgent* agent = nullptr;
@@ -37,6 +43,42 @@ void BM_HouseFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HouseIdleFrame(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    eh::Engine& engine = game->engine();
+    pastTheHold(engine);
+    for (auto _ : state) engine.frame(1.0 / 60.0);
+}
+BENCHMARK(BM_HouseIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The doctor runs from the hall through the kitchen's doorway at the player in the kitchen, and is set back
+// in the hall before he reaches him.
+void BM_HouseChaseFrame(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    eh::Engine& engine = game->engine();
+    pastTheHold(engine);
+    eh::SceneObject* player = engine.scene().findByName("pohimangija");
+    eh::SceneObject* doctor = engine.scene().findByName("doktor");
+    const eh::Vec3 kitchen{428.5f, 319.14f, 1013.0f}, hall{436.0f, 318.2f, 1019.0f};
+    player->setPosition(kitchen);
+    doctor->setPosition(hall);
+    int reached = 0;
+    for (auto _ : state) {
+        liikumine::kuhuliigub = 5;
+        engine.frame(1.0 / 60.0);
+        if (glm::distance(doctor->position(), player->position()) < 2.5f) {
+            doctor->setPosition(hall);
+            ++reached;
+        }
+    }
+    // He reaches the kitchen within a few seconds of game time.
+    if (state.iterations() >= 600 && reached == 0) state.SkipWithError("the doctor never came near the player");
+    state.counters["reached"] = reached;
+}
+BENCHMARK(BM_HouseChaseFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BakeHouseWalkMesh(benchmark::State& state) {
     std::ostringstream errors;

@@ -4,7 +4,9 @@
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then exec "$@"; fi
 if command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+  # Without -noreset the server resets each time its last client leaves, and a window opened during the reset
+  # finds no display: the second window of a run would often fail.
+  exec xvfb-run -a -s "-screen 0 1280x720x24 -noreset" "$@"
 fi
 echo "skipping: no display, and xvfb-run is not installed to make one (scripts/install-deps.sh installs it)"
 exit 77
