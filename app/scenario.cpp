@@ -41,10 +41,14 @@ std::optional<std::vector<double>> numbers(const std::string& text) {
 
 bool writtenAsInteger(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
+// The shortest text that reads back as the same number; the game's own floats print as floats, so a position
+// near 1000 keeps its thousandths.
 std::string numberText(double d) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", d);
-    return buf;
+    const auto f = static_cast<float>(d);
+    auto end = static_cast<double>(f) == d ? std::to_chars(buf, buf + sizeof buf, f).ptr
+                                           : std::to_chars(buf, buf + sizeof buf, d).ptr;
+    return std::string(buf, end);
 }
 
 std::string vecText(eh::Vec3 v) { return numberText(v.x) + " " + numberText(v.y) + " " + numberText(v.z); }
@@ -239,9 +243,13 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
             need(1, 1, "done");
             engine.keyboard().pressDone();
         } else {
-            need(2, 2, "type DIGITS");
-            if (w[1].find_first_not_of("0123456789") != std::string::npos) fail("type takes digits only");
-            engine.keyboard().type(w[1]);
+            need(2, 2, "type DIGITS  or  type {QUERY}");
+            // A query's value is typed as a player reads it off the screen, e.g. the note's code.
+            bool read = w[1].size() > 2 && w[1].front() == '{' && w[1].back() == '}';
+            std::string digits = read ? query(w[1].substr(1, w[1].size() - 2)) : w[1];
+            if (digits.find_first_not_of("0123456789") != std::string::npos)
+                fail(read ? w[1] + " reads \"" + digits + "\", not digits" : "type takes digits only");
+            engine.keyboard().type(digits);
         }
     } else if (verb == "store") {
         need(3, 3, "store KEY VALUE");
@@ -313,10 +321,14 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
                 holds = op == "<" ? got->front() < want->front() : got->front() > want->front();
             } else {
                 std::vector<std::string> written = scenarioWords(expected);
+                // A yaw is an angle: 180 and -179.5 lie half a degree apart.
+                bool angle = q.ends_with(".yaw");
                 bool equal = true;
                 for (std::size_t i = 0; i < want->size(); ++i) {
                     double tol = tolerance ? *tolerance : writtenAsInteger(written[i]) ? 0.0 : 0.001;
-                    equal = equal && std::abs((*got)[i] - (*want)[i]) <= tol;
+                    double apart = (*got)[i] - (*want)[i];
+                    if (angle) apart = std::remainder(apart, 360.0);
+                    equal = equal && std::abs(apart) <= tol;
                 }
                 holds = (op == "==") == equal;
             }
@@ -363,6 +375,7 @@ std::string ScenarioRunner::query(const std::string& q) {
         if (what == "active") return o->activeInHierarchy() ? "true" : "false";
         if (what == "position") return vecText(o->position());
         if (what == "yaw") return numberText(eh::yawOf(o->rotation()));
+        if (what == "parent") return o->parent() ? o->parent()->name() : "none";
         if (what == "playing") {
             auto* sound = o->get<eh::AudioSource>();
             if (!sound) fail("\"" + parts[0] + "\" has no sound");

@@ -33,6 +33,8 @@ std::string walkTo(eh::Engine& engine, eh::FirstPersonController& walker, eh::Ve
     if (flatDistance(path->back(), target) > 0.5f)
         return pointText(target) + " cannot be reached: the walk mesh ends at " + pointText(path->back());
 
+    // A catch or an ending may load another scene under the walk, and the walker with the old one.
+    const eh::Scene* scene = &engine.scene();
     double until = engine.time() + time_limit;
     std::size_t next = 1;
     while (next < path->size() || flatDistance(feet(), path->back()) > kArrived) {
@@ -52,6 +54,8 @@ std::string walkTo(eh::Engine& engine, eh::FirstPersonController& walker, eh::Ve
         // Slow down for the last steps so as not to overshoot.
         walker.setMove({0.0f, std::min(1.0f, 0.3f + left)});
         engine.frame(dt);
+        if (&engine.scene() != scene)
+            return "the walk to " + pointText(target) + " ended when scene " + engine.scene().name() + " loaded";
     }
     walker.setMove({0.0f, 0.0f});
     engine.frame(dt);

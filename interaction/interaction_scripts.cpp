@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interaction/puutetundlikkus.h"
+#include "interaction/textmesh.h"
 #include "platform/core/registry.h"
 
 void registerInteractionScripts(eh::Registry& registry) {
@@ -104,4 +105,5 @@ void registerInteractionScripts(eh::Registry& registry) {
         .classVar("pulkpeal", &P::pulkpeal, false)
         .classVar("mislauall", &P::mislauall, 0.0f)
         .classVar("kasonkaes", &P::kasonkaes, 0.0f);
+    registry.add<textmesh>("textmesh").ref("texts", &textmesh::texts);
 }

@@ -138,10 +138,10 @@ public:
     void onTriggerExit(eh::Collider& other) override;
 
     void midagitahab();
-    // Filled in with the hiding places.
-    void tahabpeitu() {}
-    // Filled in with carrying.
-    void asjad() {}
+    // The medicine cabinet's hide button: in, and out again.
+    void tahabpeitu();
+    // The take/drop button.
+    void asjad();
 
 private:
     friend void registerInteractionScripts(eh::Registry&);
@@ -150,17 +150,32 @@ private:
     void turnAboutHinge(eh::SceneObject& leaf, const eh::SceneObject& hinge, eh::Vec3 axis);
     void offerDrop(bool held, float code);
 
-    // Steps of the frame that belong to hiding and to the safe's keypad, in their places in the order.
-    void holdUnderTable(int /*table*/) {}
-    void holdInBox() {}
-    // Starts a kappkinnis in every frame while the door shuts behind a hiding player.
-    void shutBehindPlayer() {}
-    void holdInCabinet() {}
-    void keypad() {}
+    // Carrying: one item at a time, held at its anchor under the camera.
+    void takeOrDrop(eh::SceneObject& item, const eh::Ref<eh::SceneObject>& anchor, eh::Rigidbody& body,
+                    eh::Collider& collider, bool& kaes, float dropCode);
+    void take(eh::SceneObject& item, const eh::SceneObject& anchor, eh::Rigidbody& body,
+              eh::Collider& collider, bool& kaes);
+    void drop(eh::SceneObject& item, eh::Rigidbody& body, eh::Collider& collider, bool& kaes, float dropCode);
+    eh::Sequence asikukkus();
 
-    // Press branches that belong to hiding.
-    void pressAtTable(int /*table*/) {}
-    void pressAtBox() {}
+    // The safe's keypad.
+    void closeKeyboard();
+    eh::Sequence seifavab();
+
+    // Steps of the frame that belong to hiding and to the safe's keypad.
+    void holdUnderTable(int table);
+    void holdInBox();
+    // Starts a kappkinnis in every frame while the door shuts behind a hiding player.
+    void shutBehindPlayer();
+    void holdInCabinet();
+    void keypad();
+
+    // Press branches and timed sequences that belong to hiding.
+    void pressAtTable(int table);
+    void pressAtBox();
+    eh::Sequence justpeitiss();
+    eh::Sequence kappkinnis();
+    eh::Sequence kapistvalja();
 
     // Prompts.
     void offerAction(const char* caption, float target);

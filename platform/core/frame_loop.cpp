@@ -23,8 +23,10 @@ void Engine::frame(double dt) {
     // 3. Start steps, then every active script's per-frame step.
     runBehaviours();
 
-    // 4. Timed sequences whose wait has ended, in the order they were started.
+    // 4. Timed sequences whose wait has ended, in the order they were started; then the keyboard goes away if
+    // the player finished on it and no script closed it.
     scheduler_.resumeDue();
+    keyboard_.endFrame();
 
     // 5. Sounds, navigation and animation advance.
     audio_.advance(dt_);

@@ -22,10 +22,13 @@ void FirstPersonController::apply() {
         return;
     }
     if (yaw_delta_ != 0.0f) player.setRotation(angleAxis(yaw_delta_, kUp) * player.rotation());
-    if (pitch_delta_ != 0.0f && camera) {
-        Vec3 e = camera->localEulerAngles();
-        float pitch = e.x > 180.0f ? e.x - 360.0f : e.x;
-        camera->setLocalEulerAngles({std::clamp(pitch + pitch_delta_, -maxPitch, maxPitch), 0.0f, 0.0f});
+    // The camera only tilts: one a script turned (the hiding places do) looks where the body walks again.
+    if (camera) {
+        Quat local = camera->localRotation();
+        if (pitch_delta_ != 0.0f || local.y != 0.0f || local.z != 0.0f) {
+            float pitch = glm::degrees(std::asin(std::clamp(-(local * kForward).y, -1.0f, 1.0f)));
+            camera->setLocalEulerAngles({std::clamp(pitch + pitch_delta_, -maxPitch, maxPitch), 0.0f, 0.0f});
+        }
     }
     yaw_delta_ = pitch_delta_ = 0.0f;
 

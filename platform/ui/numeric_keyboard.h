@@ -1,4 +1,5 @@
-// The on-screen numeric keyboard: digits, delete and done.
+// The on-screen numeric keyboard: digits, delete and done. The player sees one keyboard that stays up while a
+// script opens it every frame; whatever was typed on it since the last frame is kept.
 #pragma once
 
 #include <string>
@@ -8,9 +9,11 @@ namespace eh {
 
 class NumericKeyboard {
 public:
-    // Opens the keyboard showing `text`.
+    // Opens the keyboard showing `text`. A keyboard already up stays as it is, with its keys and done.
     void open(std::string_view text);
     void close();
+    // The frame's end: a keyboard the player finished on that no script closed goes away, like a phone's.
+    void endFrame();
     bool isOpen() const { return open_; }
     const std::string& text() const { return text_; }
     // The player has pressed done since the keyboard opened.

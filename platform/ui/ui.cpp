@@ -24,6 +24,7 @@ TextLabel& Button::label() const {
 bool Button::shown() const { return shownOnScreen(object()); }
 
 void NumericKeyboard::open(std::string_view text) {
+    if (open_) return;
     open_ = true;
     done_ = false;
     text_ = text;
@@ -32,6 +33,10 @@ void NumericKeyboard::open(std::string_view text) {
 void NumericKeyboard::close() {
     open_ = false;
     done_ = false;
+}
+
+void NumericKeyboard::endFrame() {
+    if (done_) close();
 }
 
 void NumericKeyboard::type(std::string_view digits) {

@@ -63,6 +63,16 @@ TEST_F(ScenarioTest, NumbersCompareWithATolerance) {
                   "expect menu.position.y == 2.6 ~ 0.2\n"),
               0)
         << out_.str();
+    // A yaw compares as an angle, across the turn from 180 to -180.
+    EXPECT_EQ(run("place menu 1 2 3 179.5\nexpect menu.yaw == -179.5 ~ 1\nexpect menu.yaw != -170 ~ 1\n"), 0)
+        << out_.str();
+    EXPECT_EQ(run("place menu 1 2 3 179.5\nexpect menu.yaw == 178 ~ 1\n"), 1);
+    // Far from the origin a position keeps its thousandths, in print and in comparison.
+    EXPECT_EQ(run("place menu 1024.367 318.33 -1013.401\nprint menu.position\n"
+                  "expect menu.position == \"1024.367 318.33 -1013.401\"\n"),
+              0)
+        << out_.str();
+    EXPECT_NE(out_.str().find("menu.position = 1024.367 318.33 -1013.401"), std::string::npos) << out_.str();
 }
 
 TEST_F(ScenarioTest, StoreSetAndFieldQueries) {
@@ -80,6 +90,30 @@ TEST_F(ScenarioTest, StoreSetAndFieldQueries) {
         << out_.str();
 }
 
+TEST_F(ScenarioTest, TypesWhatAQueryReadsAndTellsAnObjectsParent) {
+    EXPECT_EQ(run(R"(
+        set surnudstseen.mitmespaev 3
+        keypad 12
+        type {surnudstseen.mitmespaev}
+        expect keypad == 123
+        expect mangu.parent == Canvas
+        expect Canvas.parent == none
+    )"),
+              0)
+        << out_.str();
+}
+
+TEST_F(ScenarioTest, AWalkCutShortByACatchFailsWithTheSceneThatLoaded) {
+    EXPECT_EQ(run(R"(
+        load mainscene
+        wait 10.5
+        place doktor 433.6 318.2 1012.2
+        walk pohimangija 434.55 318.2 1015.45
+    )"),
+              1);
+    EXPECT_EQ(out_.str(), "test.scn:5: the walk to (434.550, 318.200, 1015.450) ended when scene surnud loaded\n");
+}
+
 struct BadLine {
     const char* script;
     const char* report;
@@ -94,6 +128,7 @@ TEST_F(ScenarioTest, FailuresNameTheLineTheQueryAndBothValues) {
         {"expect nobody.active == true\n", "test.scn:1: no object or class-level variable \"nobody.active\" in scene "
                                            "avastseeen\n"},
         {"type 12\n", "test.scn:1: the numeric keyboard is not open\n"},
+        {"keypad 1\ntype {title.text}\n", "test.scn:2: {title.text} reads \"ESCAPE HOUSE\", not digits\n"},
         {"wait soon\n", "test.scn:1: wait needs a number of seconds, not soon\n"},
         {"seed 1e300\n", "test.scn:1: seed is too large: 1e300\n"},
         {"frames 2.5\n", "test.scn:1: frames must be a whole number, not 2.5\n"},

@@ -45,14 +45,15 @@ const Effect kEffects[] = {
     {20, [](P&) { return P::pogenenud; }},
 };
 
-TEST_F(ActionTest, EachTargetActsOnItsOwnThingAndTheButtonIsHiddenAfterEveryPress) {
+TEST_F(ActionTest, EachTargetActsOnItsOwnThingAndOnlyHidingBringsTheButtonBack) {
     for (float misasi : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f,
                          15.0f, 16.0f, 20.0f}) {
         SCOPED_TRACE(misasi);
-        gameRegistry().resetClassVariables();
-        enterHouse();
+        enterFreshHouse();
         pressWith(misasi);
-        EXPECT_FALSE(shown("koikasjad"));
+        // Hiding brings the button back in the same frame, reading "Out".
+        bool hides = misasi == 9.0f || (misasi >= 13.0f && misasi <= 16.0f);
+        EXPECT_EQ(shown("koikasjad"), hides);
         EXPECT_EQ(controller().misasi, misasi);
         for (const Effect& e : kEffects) EXPECT_EQ(e.happened(controller()), e.misasi == misasi) << e.misasi;
     }

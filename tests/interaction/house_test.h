@@ -21,6 +21,12 @@ protected:
         if (!withDoctor) object("doktor").setActive(false);
         pastTheHold();
     }
+    // A house as a new run of the game has it, for each case of a table: the class-level variables back to
+    // their start values first.
+    void enterFreshHouse() {
+        gameRegistry().resetClassVariables();
+        enterHouse();
+    }
     // Steps to the end of the frame in which the controller has its first frame.
     void pastTheHold() {
         while (!object("pohimangija").activeInHierarchy()) frames(1);

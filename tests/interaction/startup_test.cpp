@@ -63,6 +63,8 @@ TEST_F(StartupTest, LostDayKeepsTheCodeTheSticksDownAndDoor5UnlockedAndResetsThe
     for (bool kinni : {P::uks1kinni, P::uks2kinni, P::uks3kinni, P::uks4kinni, P::uks5kinni}) EXPECT_TRUE(kinni);
     pastTheHold();
     // Drawn again for this day, and placed by its first frame.
+    EXPECT_EQ(object("kirka").position(), kKirkaRows.at(controller().kirkaspawnib - 1));
+    EXPECT_EQ(object("salakood").position(), kSalakoodRows.at(controller().salakoodspawnib - 1));
     EXPECT_EQ(object("voti1").position(), kVoti1Rows.at(controller().voti1spawnib - 1));
     EXPECT_EQ(P::kasonkaes, 0.0f);
     EXPECT_EQ(*P::oigeparool, code);

@@ -62,4 +62,25 @@ TEST(NumericKeyboard, TakesDigitsWhileOpenAndForgetsDoneOnReopening) {
     EXPECT_EQ(k.text(), "");
 }
 
+// A script opens the keyboard every frame with the text it read in the last one; keys typed in between count.
+TEST(NumericKeyboard, OpeningItWhileItIsUpKeepsItsKeysAndDone) {
+    eh::NumericKeyboard k;
+    k.open("12");
+    k.type("3");
+    k.pressDone();
+    k.open("12");
+    EXPECT_EQ(k.text(), "123");
+    EXPECT_TRUE(k.done());
+}
+
+TEST(NumericKeyboard, GoesAwayAtTheFrameEndOnlyOnceThePlayerFinished) {
+    eh::NumericKeyboard k;
+    k.open("12");
+    k.endFrame();
+    EXPECT_TRUE(k.isOpen());
+    k.pressDone();
+    k.endFrame();
+    EXPECT_FALSE(k.isOpen());
+}
+
 }  // namespace

@@ -210,4 +210,23 @@ TEST_F(WalkingTest, APinnedPlayerNeitherWalksNorTurnsAndPitchIsClamped) {
     EXPECT_NEAR(eh::yawOf(object("player").rotation()), 0.0f, 1e-3f);
 }
 
+TEST_F(WalkingTest, ACameraTurnedWhilePinnedLooksWhereTheBodyWalksOnceFreeKeepingItsTilt) {
+    auto& walker = start();
+    walker.look(0, 30);
+    frames(1);
+    // Pinned facing back, the camera is turned to look ahead in the world, a little rolled.
+    object("player").get<eh::Rigidbody>()->setKinematic(true);
+    object("player").setEulerAngles({0, -180, 0});
+    object("eye").setEulerAngles({30, 0, 0.5f});
+    frames(1);
+    object("player").get<eh::Rigidbody>()->setKinematic(false);
+    object("player").setEulerAngles({0, 0, 0});
+    frames(1);
+    eh::Vec3 ahead = object("eye").rotation() * eh::kForward;
+    EXPECT_GT(ahead.z, 0.8f) << "not turned round";
+    EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(object("eye").localEulerAngles().x, 30.0f, 0.01f);
+    EXPECT_NEAR(object("eye").localEulerAngles().z, 0.0f, 1e-4f);
+}
+
 }  // namespace
