@@ -108,12 +108,15 @@ TEST_F(DurabilityTest, ADamagedStoreIsMovedAsideAndTheGameStarts) {
     GameRun run = runGame({"--data-dir", data().string(), "--headless", "--frames", "400"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find("t=5.5 scene avastseeen\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.errors.find("damaged"), std::string::npos) << run.errors;
     std::vector<fs::path> aside;
     for (auto& entry : fs::directory_iterator(data()))
         if (entry.path().filename().string().rfind("store.db.damaged-", 0) == 0) aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readText(aside[0]), damage);
+    // One line that says where the damaged file went.
+    EXPECT_NE(run.errors.find("damaged"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(aside[0].filename().string()), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
 
     // And the fresh store counts from nothing.
     fs::path escape = script("escape", std::string(kEscape) + kToTally +
