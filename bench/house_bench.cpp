@@ -1,6 +1,6 @@
 // The house: one frame with the player walking and the doctor's agent following him, one with the player
-// standing while the doctor goes his rounds, one with the doctor chasing the player; baking its walk mesh,
-// and loading the scene.
+// standing while the doctor goes his rounds, one with the doctor chasing the player through a doorway; baking
+// its walk mesh, and loading the scene.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -53,32 +53,41 @@ void BM_HouseIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseIdleFrame)->Unit(benchmark::kMicrosecond);
 
-// The doctor runs from the hall through the kitchen's doorway at the player in the kitchen, and is set back
-// in the hall before he reaches him.
-void BM_HouseChaseFrame(benchmark::State& state) {
+// The doctor runs after the player from the hall through the examination room's doorway. He is put back in
+// the hall before he reaches the player, so that every frame is one of the chase through the doorway.
+void BM_HouseFrameDoctorChasesThroughDoorway(benchmark::State& state) {
     std::ostringstream errors;
     auto game = house(errors);
     eh::Engine& engine = game->engine();
     pastTheHold(engine);
     eh::SceneObject* player = engine.scene().findByName("pohimangija");
     eh::SceneObject* doctor = engine.scene().findByName("doktor");
-    const eh::Vec3 kitchen{428.5f, 319.14f, 1013.0f}, hall{436.0f, 318.2f, 1019.0f};
-    player->setPosition(kitchen);
-    doctor->setPosition(hall);
-    int reached = 0;
-    for (auto _ : state) {
+    const eh::Vec3 inTheHall{437.6f, 318.2f, 1019.0f};
+    player->setPosition({437.6f, 319.14f, 1012.4f});
+    auto chaseFromTheHall = [&] {
+        doctor->setPosition(inTheHall);
         liikumine::kuhuliigub = 5;
-        engine.frame(1.0 / 60.0);
-        if (glm::distance(doctor->position(), player->position()) < 2.5f) {
-            doctor->setPosition(hall);
-            ++reached;
-        }
+    };
+    chaseFromTheHall();
+    // The first run opens the door for him; the ones measured find it open.
+    for (int i = 0; i < 6 * 60 && doctor->position().z > 1014.5f; ++i) engine.frame(1.0 / 60.0);
+    if (doctor->position().z > 1014.5f) {
+        state.SkipWithError("the doctor did not get through the doorway");
+        return;
     }
-    // He reaches the kitchen within a few seconds of game time.
-    if (state.iterations() >= 600 && reached == 0) state.SkipWithError("the doctor never came near the player");
-    state.counters["reached"] = reached;
+    chaseFromTheHall();
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        if (doctor->position().z < 1014.5f) {
+            chaseFromTheHall();
+            ++runs;
+        }
+        engine.frame(1.0 / 60.0);
+    }
+    if (liikumine::kuhuliigub != 5) state.SkipWithError("the chase ended");
+    state.counters["runs"] = static_cast<double>(runs);
 }
-BENCHMARK(BM_HouseChaseFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HouseFrameDoctorChasesThroughDoorway)->Unit(benchmark::kMicrosecond);
 
 void BM_BakeHouseWalkMesh(benchmark::State& state) {
     std::ostringstream errors;

@@ -22,6 +22,9 @@ namespace {
 
 // How far from the walk mesh a point may be and still count as on it.
 constexpr Vec3 kReach{0.5f, 1.5f, 0.5f};
+// An agent's destination beside the walk mesh (an object under a table, on a shelf) is walked to as near as
+// the mesh comes, up to this far off.
+constexpr Vec3 kDestinationReach{3.0f, 1.5f, 3.0f};
 constexpr int kMaxAgents = 64;
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
@@ -263,7 +266,7 @@ struct Navigation::Impl {
         if (!agent.destination_changed_ || !agent.destination_) return;
         agent.destination_changed_ = false;
         agent.arrived_ = false;
-        if (auto hit = nearest(toMesh(*agent.destination_), kReach))
+        if (auto hit = nearest(toMesh(*agent.destination_), kDestinationReach))
             crowd->requestMoveTarget(agent.crowd_index_, hit->ref, &hit->point.x);
         else
             crowd->resetMoveTarget(agent.crowd_index_);  // nowhere to walk to: let it come to a stand

@@ -85,7 +85,9 @@ TEST_F(CatchTest, CaughtOnTheThirdDayTheCardReadsGameOver) {
 TEST_F(CatchTest, ASecondReportDuringTheDeathSequenceCountsTheDayOnlyOnce) {
     doctorReachesPlayer();
     wait(1.0);
-    // Out of the volume for a physics step and back on the marker: a second catch report.
+    played();
+    // Out of the volume for a physics step and back on the marker: a second catch report, whose death
+    // sequence plays the heartbeat again.
     placePlayer(kPlayerInHall + eh::Vec3{4.0f, 0.0f, 0.0f});
     frames(2);
     ASSERT_TRUE(heard("heartbeat"));

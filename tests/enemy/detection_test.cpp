@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "enemy/ajataga.h"
 #include "enemy/seen_hiding.h"
@@ -81,6 +82,61 @@ TEST_F(DetectionTest, SeenJustAfterHidingUnderTables1To4OrInTheBoxHeWaitsThere) 
         if (c.justpeitis == 1) {
             EXPECT_EQ(agent().destination(), at("navmeshagent1"));
         }
+    }
+}
+
+TEST_F(DetectionTest, AfterHidingHeIsSeenOnlyInTheFirst2Point25Seconds) {
+    struct Case {
+        const char* place;
+        double after;  // seconds from the press to the doctor's coming
+        bool seen;
+    };
+    const Case cases[] = {{"laud1", 1.9, true}, {"laud1", 2.5, false}, {"laud2", 1.9, true},
+                          {"laud2", 2.5, false}, {"laud3", 1.9, true},  {"laud3", 2.5, false},
+                          {"laud4", 1.9, true},  {"laud4", 2.5, false}, {"kast", 1.9, true},
+                          {"kast", 2.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " after " + std::to_string(c.after));
+        enterHouse(true);
+        playerArrives();
+        L::kuhuliigub = 1;
+        placeDoctor({428.0f, 318.2f, 1019.0f});
+        const HidingPlace& place = hidingPlace(c.place);
+        hideAt(place);
+        wait(c.after);
+        ASSERT_TRUE(P::peidab);
+        doctorComesTo(place);
+        if (c.seen) {
+            std::size_t table = static_cast<std::size_t>(P::mislauall);
+            expectWaitingAt(table ? kWaitingSpots[table - 1] : doctor().position());
+        } else {
+            expectLeftAlone(1);
+        }
+    }
+}
+
+TEST_F(DetectionTest, HidingFromAChaseTooLateHeIsSeenWhenTheDoctorCatchesUp) {
+    struct Case {
+        const char* place;
+        eh::Vec3 doctorFrom;  // some 3 to 4 away, on his side of the hiding place
+    };
+    const Case cases[] = {{"laud1", {437.6f, 318.2f, 1014.8f}},
+                          {"laud2", {433.5f, 318.2f, 1013.5f}},
+                          {"laud4", {439.0f, 315.36f, 1022.5f}},
+                          {"kast", {444.0f, 318.2f, 1022.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        enterHouse(true);
+        playerArrives();
+        const HidingPlace& place = hidingPlace(c.place);
+        hideAt(place);
+        placeDoctor(c.doctorFrom);
+        L::kuhuliigub = 5;
+        // He runs on to where the player hides, as near as he can get, and sees him there.
+        for (int i = 0; i < 120 && !detection().ootabetvaljatuleks; ++i) frames(1);
+        ASSERT_TRUE(detection().ootabetvaljatuleks);
+        std::size_t table = static_cast<std::size_t>(P::mislauall);
+        expectWaitingAt(table ? kWaitingSpots[table - 1] : doctor().position());
     }
 }
 

@@ -20,8 +20,10 @@ class DoctorTest : public GameTest {
 protected:
     using P = puutetundlikkus;
 
-    // The house on day 2 of a run, all doors closed and still; the doctor has had his first frame.
+    // The house on day 2 of a new run, all doors closed and still; the doctor has had his first frame. Each
+    // call starts from the class-level variables' start values, so that the cases of a table start alike.
     void enterHouse(bool door5Unlocked = false, std::uint64_t seed = 1) {
+        gameRegistry().resetClassVariables();
         surnudstseen::mitmespaev = 2;
         start("mainscene");
         engine().random().reseed(seed);
@@ -29,8 +31,11 @@ protected:
         for (bool* kinni : {&P::uks1kinni, &P::uks2kinni, &P::uks3kinni, &P::uks4kinni, &P::uks5kinni}) *kinni = true;
         frames(1);
     }
-    // Past the house's held-back start, so that the player is in the world.
-    void playerArrives() { wait(10.0); }
+    // Past the house's held-back start, to the end of the player's first frame in the world.
+    void playerArrives() {
+        while (!player().activeInHierarchy()) frames(1);
+        frames(1);
+    }
 
     eh::SceneObject& doctor() { return object("doktor"); }
     eh::SceneObject& player() { return object("pohimangija"); }
@@ -55,6 +60,13 @@ protected:
         P::peidab = true;
         P::justpeitis = justpeitis;
         P::mislauall = mislauall;
+    }
+    // The player hides there as a player does: standing at its way out, offered "Hide", he presses it.
+    void hideAt(const HidingPlace& place) {
+        placePlayer(place.exit);
+        player().get<puutetundlikkus>()->onTriggerStay(*object(place.volume).get<eh::Collider>());
+        ASSERT_EQ(caption("koikasjad"), "Hide") << place.volume;
+        press("koikasjad");
     }
     static const HidingPlace& hidingPlace(const std::string& volume) {
         for (const HidingPlace& place : kHidingPlaces)

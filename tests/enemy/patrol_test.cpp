@@ -27,7 +27,6 @@ TEST_F(PatrolTest, StartDrawsOneToFourAndLockedDoor5TurnsThreeAndFourIntoOne) {
     for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         int draw = startDraw(seed);
         drawn.insert(draw);
-        gameRegistry().resetClassVariables();
         enterHouse(false, seed);
         EXPECT_EQ(L::kuhuliigub, draw == 3 || draw == 4 ? 1 : draw) << "seed " << seed;
     }
@@ -35,8 +34,11 @@ TEST_F(PatrolTest, StartDrawsOneToFourAndLockedDoor5TurnsThreeAndFourIntoOne) {
 }
 
 TEST_F(PatrolTest, EachNewDayDrawsAgain) {
-    L::kuhuliigub = 5;
     enterHouse(true, 3);
+    L::kuhuliigub = 5;
+    // The next day's house, with the target as the day before left it.
+    engine().load("mainscene");
+    frames(1);
     EXPECT_NE(L::kuhuliigub, 5);
 }
 

@@ -340,6 +340,34 @@ TEST_F(NavWorld, AgentArrivesAndStands) {
     }
 }
 
+TEST_F(NavWorld, ADestinationBesideTheMeshIsWalkedToAsNearAsTheMeshComes) {
+    corridor();
+    bakeOrFail();
+    struct Case {
+        const char* name;
+        Vec3 to;
+        bool walks;
+    };
+    // The corridor's walk mesh ends about 0.3 inside its side at z 1012.
+    const Case cases[] = {
+        {"1.5 beside the corridor", {440, kFloor, 1013.5f}, true},
+        {"far off the mesh", {470, kFloor, 1050}, false},
+    };
+    for (const auto& c : cases) {
+        auto& a = agent({432, kFloor, 1011});
+        Vec3 from = a.object().position();
+        a.setDestination(c.to);
+        frames(10 * 60);
+        Vec3 at = a.object().position();
+        if (c.walks) {
+            EXPECT_NEAR(at.x, c.to.x, 0.2f) << c.name;
+            EXPECT_LT(horizontal(at - c.to), 2.0f) << c.name;
+        } else {
+            EXPECT_LT(horizontal(at - from), 0.01f) << c.name;
+        }
+    }
+}
+
 TEST_F(NavWorld, AgentWalksAtTheSpeedItIsGiven) {
     corridor();
     bakeOrFail();
