@@ -55,8 +55,10 @@ std::string vecText(eh::Vec3 v) { return numberText(v.x) + " " + numberText(v.y)
 
 // The component of exactly that type on the object, if any.
 eh::Component* componentOf(const eh::SceneObject& o, const eh::ComponentType& type) {
-    for (auto& c : o.components())
-        if (std::type_index(typeid(*c)) == type.type) return c.get();
+    for (auto& c : o.components()) {
+        const eh::Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type) return c.get();
+    }
     return nullptr;
 }
 
@@ -157,6 +159,8 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
     auto count = [&](const std::string& word, const char* what) {
         auto d = number(word);
         if (!d || *d < 0 || *d != std::floor(*d)) fail(std::string(what) + " must be a whole number, not " + word);
+        // Beyond this it would not fit the counter; no run steps that many anyway.
+        if (*d > 1e15) fail(std::string(what) + " is too large: " + word);
         return static_cast<long>(*d);
     };
     auto object = [&](const std::string& name) -> eh::SceneObject& {
@@ -293,7 +297,8 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         std::string actual = query(q);
         if (verb == "print") {
             if (w.size() != 1 + query_words) fail("usage: print QUERY");
-            out_ << q << " = " << actual << '\n';
+            // Flushed, so that whoever reads the run's output sees each line when it happens.
+            out_ << q << " = " << actual << std::endl;
             return;
         }
         std::size_t op_at = 1 + query_words;
