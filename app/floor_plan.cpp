@@ -279,7 +279,7 @@ class Font {
         for (int pass = 0; pass < 2; ++pass) {
             float pen = x;
             for (unsigned char c : text) {
-                int w, h, xoff, yoff, advance, lsb;
+                int w = 0, h = 0, xoff = 0, yoff = 0, advance = 0, lsb = 0;
                 unsigned char* glyph = stbtt_GetCodepointBitmap(&info_, 0, scale, c, &w, &h, &xoff, &yoff);
                 int gx = int(pen) + xoff, gy = int(y + ascent * scale) + yoff;
                 for (int j = 0; j < h; ++j)

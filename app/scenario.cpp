@@ -39,9 +39,7 @@ std::optional<std::vector<double>> numbers(const std::string& text) {
     return out;
 }
 
-bool writtenAsInteger(const std::string& text) {
-    return text.find_first_of(".eE") == std::string::npos;
-}
+bool writtenAsInteger(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
 // The shortest text that reads back as the same number; the game's own floats print as floats, so a position
 // near 1000 keeps its thousandths.
@@ -53,14 +51,14 @@ std::string numberText(double d) {
     return std::string(buf, end);
 }
 
-std::string vecText(eh::Vec3 v) {
-    return numberText(v.x) + " " + numberText(v.y) + " " + numberText(v.z);
-}
+std::string vecText(eh::Vec3 v) { return numberText(v.x) + " " + numberText(v.y) + " " + numberText(v.z); }
 
 // The component of exactly that type on the object, if any.
 eh::Component* componentOf(const eh::SceneObject& o, const eh::ComponentType& type) {
-    for (auto& c : o.components())
-        if (std::type_index(typeid(*c)) == type.type) return c.get();
+    for (auto& c : o.components()) {
+        const eh::Component& component = *c;
+        if (std::type_index(typeid(component)) == type.type) return c.get();
+    }
     return nullptr;
 }
 
@@ -112,9 +110,7 @@ std::string ScenarioHost::input(const std::vector<std::string>& words) {
 ScenarioRunner::ScenarioRunner(Game& game, double dt, std::ostream& out, ScenarioHost* host)
     : game_(game), dt_(dt), out_(out), host_(host ? *host : headless_) {}
 
-void ScenarioRunner::fail(const std::string& message) const {
-    throw Failure{message};
-}
+void ScenarioRunner::fail(const std::string& message) const { throw Failure{message}; }
 
 int ScenarioRunner::run(std::istream& script, const std::string& name) {
     int line_number = 0;
@@ -162,8 +158,9 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
     };
     auto count = [&](const std::string& word, const char* what) {
         auto d = number(word);
-        if (!d || *d < 0 || *d != std::floor(*d))
-            fail(std::string(what) + " must be a whole number, not " + word);
+        if (!d || *d < 0 || *d != std::floor(*d)) fail(std::string(what) + " must be a whole number, not " + word);
+        // Beyond this it would not fit the counter; no run steps that many anyway.
+        if (*d > 1e15) fail(std::string(what) + " is too large: " + word);
         return static_cast<long>(*d);
     };
     auto object = [&](const std::string& name) -> eh::SceneObject& {
@@ -257,8 +254,7 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
     } else if (verb == "store") {
         need(3, 3, "store KEY VALUE");
         auto v = number(w[2]);
-        if (!v || *v != std::floor(*v) || *v < INT32_MIN || *v > INT32_MAX)
-            fail("store takes a 32-bit whole number");
+        if (!v || *v != std::floor(*v) || *v < INT32_MIN || *v > INT32_MAX) fail("store takes a 32-bit whole number");
         game_.store().setInt(w[1], static_cast<int>(*v));
         game_.store().flush();
     } else if (verb == "set") {
@@ -301,7 +297,8 @@ void ScenarioRunner::command(const std::vector<std::string>& w) {
         std::string actual = query(q);
         if (verb == "print") {
             if (w.size() != 1 + query_words) fail("usage: print QUERY");
-            out_ << q << " = " << actual << '\n';
+            // Flushed, so that whoever reads the run's output sees each line when it happens.
+            out_ << q << " = " << actual << std::endl;
             return;
         }
         std::size_t op_at = 1 + query_words;
@@ -366,8 +363,7 @@ std::string ScenarioRunner::query(const std::string& q) {
     std::vector<std::string> parts = split(q, '.');
     if (parts.size() < 2 || parts.size() > 3) fail("unknown query \"" + q + "\"");
     const eh::Registry& registry = gameRegistry();
-    eh::SceneObject* o =
-        parts[0].find('/') != std::string::npos ? scene.find(parts[0]) : scene.findByName(parts[0]);
+    eh::SceneObject* o = parts[0].find('/') != std::string::npos ? scene.find(parts[0]) : scene.findByName(parts[0]);
     if (!o) {
         const eh::ComponentType* type = registry.find(parts[0]);
         const eh::ClassVarInfo* var = type && parts.size() == 2 ? type->classVar(parts[1]) : nullptr;
@@ -399,8 +395,7 @@ std::string ScenarioRunner::query(const std::string& q) {
         }
         // An object may share its name with a class: fall back to the class-level variable.
         const eh::ComponentType* type = registry.find(parts[0]);
-        if (const eh::ClassVarInfo* var = type ? type->classVar(what) : nullptr)
-            return eh::toText(var->get());
+        if (const eh::ClassVarInfo* var = type ? type->classVar(what) : nullptr) return eh::toText(var->get());
         fail("unknown query \"" + q + "\"");
     }
     if (what == "position" && parts[2].size() == 1 && std::string("xyz").find(parts[2]) != std::string::npos)

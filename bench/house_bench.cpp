@@ -1,5 +1,6 @@
-// The house: one frame with the player walking and the doctor's agent following him, one with the doctor
-// chasing the player through a doorway, baking its walk mesh, and loading the scene.
+// The house: one frame with the player walking and the doctor's agent following him, one with the player
+// standing while the doctor goes his rounds, one with the doctor chasing the player through a doorway; baking
+// its walk mesh, and loading the scene.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -19,12 +20,16 @@ std::unique_ptr<Game> house(std::ostream& errors) {
     return game;
 }
 
+// Past the held-back start, so the player is in the world.
+void pastTheHold(eh::Engine& engine) {
+    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+}
+
 void BM_HouseFrame(benchmark::State& state) {
     std::ostringstream errors;
     auto game = house(errors);
     eh::Engine& engine = game->engine();
-    // Past the held-back start, so the player is in the world.
-    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+    pastTheHold(engine);
     eh::SceneObject* player = engine.scene().findByName("pohimangija");
     auto* walker = player->get<eh::FirstPersonController>();
     eh::NavAgent* agent = nullptr;
@@ -39,13 +44,22 @@ void BM_HouseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_HouseIdleFrame(benchmark::State& state) {
+    std::ostringstream errors;
+    auto game = house(errors);
+    eh::Engine& engine = game->engine();
+    pastTheHold(engine);
+    for (auto _ : state) engine.frame(1.0 / 60.0);
+}
+BENCHMARK(BM_HouseIdleFrame)->Unit(benchmark::kMicrosecond);
+
 // The doctor runs after the player from the hall through the examination room's doorway. He is put back in
 // the hall before he reaches the player, so that every frame is one of the chase through the doorway.
 void BM_HouseFrameDoctorChasesThroughDoorway(benchmark::State& state) {
     std::ostringstream errors;
     auto game = house(errors);
     eh::Engine& engine = game->engine();
-    for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
+    pastTheHold(engine);
     eh::SceneObject* player = engine.scene().findByName("pohimangija");
     eh::SceneObject* doctor = engine.scene().findByName("doktor");
     const eh::Vec3 inTheHall{437.6f, 318.2f, 1019.0f};

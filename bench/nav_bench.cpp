@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/core/scene.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation.h"
 #include "platform/nav/walk_mesh_geometry.h"
 #include "platform/nav/walk_mesh_input.h"
@@ -103,27 +102,5 @@ void BM_BakeHouse(benchmark::State& state) {
     state.counters["walkTriangles"] = static_cast<double>(nav.walkMeshTriangles().triangles.size() / 3);
 }
 BENCHMARK(BM_BakeHouse)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The doctor chasing a point across the house, its destination set again every frame as a chasing script
-// does.
-void BM_ChaseFrame(benchmark::State& state) {
-    House house;
-    eh::Navigation nav;
-    nav.bake(eh::walkMeshInput(house.scene()), eh::WalkMeshSettings{});
-    const Vec3 start{430, kFloor, 1011}, goal{446, kFloor, 1025};
-    eh::SceneObject& doctor = house.scene().create("Doctor");
-    doctor.setPosition(start);
-    auto& agent = doctor.add<eh::NavAgent>();
-    nav.addAgent(agent);
-    agent.setDestination(goal);
-    for (int i = 0; i < 60; ++i) nav.advance(1.0f / 60.0f);
-    if (glm::distance(doctor.position(), start) < 0.5f) state.SkipWithError("the doctor does not walk");
-    for (auto _ : state) {
-        agent.setDestination(goal);
-        nav.advance(1.0f / 60.0f);
-        if (agent.remainingDistance() < 0.5f) doctor.setPosition(start);
-    }
-}
-BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

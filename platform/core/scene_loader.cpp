@@ -51,7 +51,7 @@ public:
         if (!in) throw SceneError(shown, "", "cannot be read; is the game's scenes folder complete?");
         try {
             return Json::parse(in);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // a syntax error, or a number too large for any type
             std::string what = e.what();
             throw SceneError(shown, "", "damaged JSON: " + what.substr(what.find(']') + 2));
         }
@@ -239,7 +239,8 @@ std::vector<std::string> SceneLoader::check(std::string_view name) const {
     std::vector<std::string> problems;
     for (auto& o : scene->objects())
         for (auto& c : o->components()) {
-            const ComponentType* type = registry_.find(typeid(*c));
+            const Component& component = *c;
+            const ComponentType* type = registry_.find(typeid(component));
             if (!type) continue;
             for (auto& ref : type->refs)
                 if (!ref.isSet(*c))

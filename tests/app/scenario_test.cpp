@@ -130,6 +130,8 @@ TEST_F(ScenarioTest, FailuresNameTheLineTheQueryAndBothValues) {
         {"type 12\n", "test.scn:1: the numeric keyboard is not open\n"},
         {"keypad 1\ntype {title.text}\n", "test.scn:2: {title.text} reads \"ESCAPE HOUSE\", not digits\n"},
         {"wait soon\n", "test.scn:1: wait needs a number of seconds, not soon\n"},
+        {"seed 1e300\n", "test.scn:1: seed is too large: 1e300\n"},
+        {"frames 2.5\n", "test.scn:1: frames must be a whole number, not 2.5\n"},
         {"expect scene ~ x\n", "test.scn:1: unknown comparison ~\n"},
         {"expect scene == x ~\n", "test.scn:1: usage: expect QUERY == VALUE [~ TOLERANCE] (or !=, <, >)\n"},
         {"print \"open\n", "test.scn:1: a string is not closed with \"\n"},

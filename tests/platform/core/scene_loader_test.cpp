@@ -45,6 +45,9 @@ struct BadScene {
 
 const BadScene kBadScenes[] = {
     {"damaged", R"({"objects": {"a": })", "damaged JSON: "},
+    // The number as the fuzzer found it: too large even for a double.
+    {"number_overflow", R"({"objects": {"a": {"position": [22222e22222222222222220000001787595074, 0, 0]}}})",
+     "damaged JSON: number overflow"},
     {"unknown_component", R"({"objects": {"a": {"components": {"Rocket": {}}}}})",
      "/objects/a/components/Rocket: unknown component \"Rocket\""},
     {"unknown_field", R"({"objects": {"a": {"components": {"Probe": {"colour": 1}}}}})",

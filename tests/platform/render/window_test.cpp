@@ -199,4 +199,25 @@ TEST_F(WindowTest, LostFocusStopsGameTime) {
     EXPECT_GT(engine().time(), stopped);
 }
 
+TEST_F(WindowTest, ShrunkToOnePixelTheGamePlaysOnAndGrownBackItIsDrawnAgain) {
+    // In the house and in the menu, where the buttons are laid out for the window's size.
+    for (const char* scene : {"mainscene", "avastseeen"}) {
+        if (std::string(scene) == "mainscene")
+            standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+        else
+            engine().load(scene);
+        SDL_SetWindowSize(window_->sdlWindow(), 1, 1);
+        double before = engine().time();
+        steps(30);
+        EXPECT_GT(engine().time(), before) << scene;
+        EXPECT_LE(window_->capture(engine()).width, 1) << scene;
+
+        SDL_SetWindowSize(window_->sdlWindow(), kWidth, kHeight);
+        steps(2);
+        eh::Window::Picture p = window_->capture(engine());
+        ASSERT_EQ(p.width, kWidth) << scene;
+        EXPECT_GT(mean(p, {0, 0, 1, 1}), 2.0f) << scene << " is not drawn again";
+    }
+}
+
 }  // namespace
