@@ -25,8 +25,7 @@ std::filesystem::path defaultScenesFolder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (auto candidate :
-             {exe.parent_path() / "scenes", exe.parent_path() / "../share/escape-house/scenes"})
+        for (auto candidate : {exe.parent_path() / "scenes", exe.parent_path() / "../share/escape-house/scenes"})
             if (std::filesystem::is_directory(candidate, ec)) return candidate;
     }
     return EH_SOURCE_SCENES;

@@ -17,7 +17,7 @@ const eh::Registry& gameRegistry();
 std::filesystem::path defaultScenesFolder();
 
 class Game {
-  public:
+public:
     Game(std::filesystem::path scenes, std::unique_ptr<eh::Store> store, std::unique_ptr<eh::WebOpener> web,
          std::ostream& errors);
 
@@ -26,7 +26,7 @@ class Game {
     eh::WebOpener& web() { return *web_; }
     const eh::SceneLoader& loader() const { return loader_; }
 
-  private:
+private:
     eh::SceneLoader loader_;
     std::unique_ptr<eh::Store> store_;
     std::unique_ptr<eh::WebOpener> web_;

@@ -11,12 +11,12 @@ class Game;
 namespace eh {
 class Engine;
 class FirstPersonController;
-}  // namespace eh
+}
 
 // What a scenario steps frames on. Headless it is the bare engine; in a window each frame is also drawn, and
 // the window takes input and screenshots. The window's commands return what went wrong, empty when done.
 class ScenarioHost {
-  public:
+public:
     virtual ~ScenarioHost() = default;
     virtual void frame(eh::Engine& engine, double dt) { engine.frame(dt); }
     virtual std::string screenshot(eh::Engine& engine, const std::string& file);
@@ -25,7 +25,7 @@ class ScenarioHost {
 };
 
 class ScenarioRunner {
-  public:
+public:
     // Without a host the scenario runs headless.
     ScenarioRunner(Game& game, double dt, std::ostream& out, ScenarioHost* host = nullptr);
     // Runs every line; stops at the first failing expect or bad line. Returns the exit status: 0 or 1.
@@ -34,7 +34,7 @@ class ScenarioRunner {
     // A query's value as a scenario compares and prints it.
     std::string query(const std::string& query);
 
-  private:
+private:
     struct Failure {
         std::string message;
     };

@@ -6,8 +6,7 @@
 #include "app/house_check.h"
 
 std::vector<std::string> checkScenes() {
-    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(),
-              std::cerr);
+    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
     const eh::SceneLoader& loader = game.loader();
     std::vector<std::string> problems;
     bool house = false;
@@ -19,7 +18,6 @@ std::vector<std::string> checkScenes() {
             problems.push_back(e.what());
         }
     }
-    if (house)
-        for (auto& p : checkHouse(game)) problems.push_back("mainscene: " + p);
+    if (house) for (auto& p : checkHouse(game)) problems.push_back("mainscene: " + p);
     return problems;
 }

@@ -42,7 +42,7 @@ SDL_Keycode keyNamed(const std::string& name) {
 
 // Every frame goes through the window: the events a scenario queued, the game's frame, the drawing.
 class WindowHost : public ScenarioHost {
-  public:
+public:
     explicit WindowHost(eh::Window& window) : window_(window) {}
 
     void frame(eh::Engine& engine, double dt) override { window_.step(engine, dt); }
@@ -110,7 +110,7 @@ class WindowHost : public ScenarioHost {
         return {};
     }
 
-  private:
+private:
     static std::string push(SDL_Event& e) {
         return SDL_PushEvent(&e) == 1 ? "" : std::string("SDL took no event: ") + SDL_GetError();
     }
@@ -120,8 +120,7 @@ class WindowHost : public ScenarioHost {
 };
 
 int windowError(const eh::WindowError& e) {
-    std::cerr << "escape-house: cannot open a window: " << e.what()
-              << "; use --headless to play without one\n";
+    std::cerr << "escape-house: cannot open a window: " << e.what() << "; use --headless to play without one\n";
     return 1;
 }
 
