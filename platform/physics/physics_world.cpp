@@ -173,6 +173,17 @@ struct PhysicsWorld::Impl {
         e.object->setCollisionFlags(flags);
     }
 
+    // A small item that a turning door or a fall sends fast would pass through a floor between two steps;
+    // once it moves more than half its thinnest side in a step, its motion is swept instead.
+    static void sweepWhenFast(btRigidBody& rb, const btCollisionShape& shape) {
+        btVector3 lo, hi;
+        shape.getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const btScalar thinnest = std::min({size.x(), size.y(), size.z()});
+        rb.setCcdMotionThreshold(thinnest * 0.5f);
+        rb.setCcdSweptSphereRadius(thinnest * 0.4f);
+    }
+
     // Mass, inertia and flags of a body's btRigidBody from its kinematic switch.
     void applyBodyKind(Entry& e) {
         btRigidBody* rb = e.rigid();
@@ -186,6 +197,7 @@ struct PhysicsWorld::Impl {
             btVector3 inertia(0, 0, 0);
             if (!e.body->lockRotation) e.shape->calculateLocalInertia(mass, inertia);
             rb->setMassProps(mass, inertia);
+            sweepWhenFast(*rb, *e.shape);
         }
         rb->setAngularFactor(e.body->lockRotation ? 0.0f : 1.0f);
         rb->setLinearVelocity({0, 0, 0});

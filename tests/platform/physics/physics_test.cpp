@@ -129,6 +129,14 @@ TEST_F(PhysicsTest, LongFramesDoNotCarryAFallingItemThroughTheFloor) {
     EXPECT_NEAR(object("box").position().y, 0.05f, 0.02f);
 }
 
+// A key shoved by a turning door can be much faster than any fall; it still stops on the floor.
+TEST_F(PhysicsTest, AFastSmallItemDoesNotPassThroughAThinFloor) {
+    start(kFloorAndBox);
+    object("box").get<eh::Rigidbody>()->setVelocity({0.0f, -80.0f, 0.0f});
+    frames(120);
+    EXPECT_NEAR(object("box").position().y, 0.05f, 0.03f);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesHoldAndTriggersLetThrough) {
     start(R"({"objects": {
         "ground": {"position": [0, -0.05, 0], "components": {"BoxCollider": {"size": [20, 0.1, 20]}}},
