@@ -6,8 +6,10 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/game.h"
 #include "platform/app/window.h"
@@ -49,7 +51,7 @@ void BM_WindowedGamePeakMemory(benchmark::State& state) {
 BENCHMARK(BM_WindowedGamePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The hall from its west end, looking east down its length: most of the house's lamps and furniture in view.
-void BM_HouseDrawn(benchmark::State& state) {
+void drawHouse(benchmark::State& state) {
     std::unique_ptr<eh::Window> window;
     try {
         window = std::make_unique<eh::Window>(1280, 720);
@@ -75,7 +77,24 @@ void BM_HouseDrawn(benchmark::State& state) {
     state.counters["models"] = s.models;
     state.counters["lights"] = s.lights;
 }
+
+// With as many drawing threads as the environment gives llvmpipe (all the cores unless LP_NUM_THREADS says).
+void BM_HouseDrawn(benchmark::State& state) {
+    drawHouse(state);
+}
 BENCHMARK(BM_HouseDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// On two drawing threads, as on the smallest machine the game targets. llvmpipe reads the count when the
+// window's display opens.
+void BM_HouseDrawnOnTwoThreads(benchmark::State& state) {
+    const char* was = std::getenv("LP_NUM_THREADS");
+    std::string kept = was ? was : "";
+    setenv("LP_NUM_THREADS", "2", 1);
+    drawHouse(state);
+    if (was) setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+}
+BENCHMARK(BM_HouseDrawnOnTwoThreads)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // From nothing to the splash on screen: the game, its window and its first drawn frame.
 void BM_StartToFirstSplashFrame(benchmark::State& state) {

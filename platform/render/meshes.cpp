@@ -26,6 +26,7 @@ public:
         triangle(a, b, c);
         triangle(a, c, d);
     }
+    std::size_t size() const { return mesh_.vertices.size(); }
     Mesh take() { return std::move(mesh_); }
 
 private:
@@ -43,16 +44,30 @@ private:
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-Mesh box() {
+// A face of `cells_u` by `cells_v` quads around `centre`, spanning centre +- u and +- v.
+void grid(Builder& b, Vec3 centre, Vec3 n, Vec3 u, Vec3 v, int cells_u, int cells_v) {
+    auto first = static_cast<std::uint16_t>(b.size());
+    for (int j = 0; j <= cells_v; ++j)
+        for (int i = 0; i <= cells_u; ++i) {
+            float s = 2.0f * static_cast<float>(i) / static_cast<float>(cells_u) - 1.0f;
+            float t = 2.0f * static_cast<float>(j) / static_cast<float>(cells_v) - 1.0f;
+            b.vertex(centre + s * u + t * v, n);
+        }
+    auto at = [&](int i, int j) { return static_cast<std::uint16_t>(first + j * (cells_u + 1) + i); };
+    for (int j = 0; j < cells_v; ++j)
+        for (int i = 0; i < cells_u; ++i) b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+}
+
+Mesh box(std::array<int, 3> cells) {
     Builder b;
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
             Vec3 n{0.0f}, u{0.0f}, v{0.0f};
             n[axis] = side;
-            u[(axis + 1) % 3] = 0.5f;
-            v[(axis + 2) % 3] = 0.5f;
-            Vec3 c = n * 0.5f;
-            b.quad(b.vertex(c - u - v, n), b.vertex(c + u - v, n), b.vertex(c + u + v, n), b.vertex(c - u + v, n));
+            int a = (axis + 1) % 3, c = (axis + 2) % 3;
+            u[a] = 0.5f;
+            v[c] = 0.5f;
+            grid(b, n * 0.5f, n, u, v, cells[a], cells[c]);
         }
     }
     return b.take();
@@ -118,22 +133,19 @@ Mesh sphere(bool capsule) {
 }
 
 // Both faces, so a plane shows from below too.
-Mesh plane() {
+Mesh plane(std::array<int, 3> cells) {
     Builder b;
-    for (float side : {1.0f, -1.0f}) {
-        Vec3 n{0.0f, side, 0.0f};
-        b.quad(b.vertex({-0.5f, 0.0f, -0.5f}, n), b.vertex({0.5f, 0.0f, -0.5f}, n), b.vertex({0.5f, 0.0f, 0.5f}, n),
-               b.vertex({-0.5f, 0.0f, 0.5f}, n));
-    }
+    for (float side : {1.0f, -1.0f})
+        grid(b, Vec3{0.0f}, {0.0f, side, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.5f}, cells[0], cells[2]);
     return b.take();
 }
 
 }  // namespace
 
-Mesh unitMesh(Shape shape) {
+Mesh unitMesh(Shape shape, std::array<int, 3> cells) {
     switch (shape) {
         case Shape::kBox:
-            return box();
+            return box(cells);
         case Shape::kCylinder:
             return cylinder();
         case Shape::kSphere:
@@ -141,9 +153,9 @@ Mesh unitMesh(Shape shape) {
         case Shape::kCapsule:
             return sphere(true);
         case Shape::kPlane:
-            return plane();
+            return plane(cells);
     }
-    return box();
+    return box(cells);
 }
 
 }  // namespace eh

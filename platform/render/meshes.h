@@ -2,6 +2,7 @@
 // scale is its size. Built once in code.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct Mesh {
     std::vector<std::uint16_t> indices;
 };
 
-Mesh unitMesh(Shape shape);
+// A box's faces and a plane are cut into `cells` quads along x, y and z, so that light worked out at the
+// corners still falls off smoothly across a large wall; the round shapes ignore it.
+Mesh unitMesh(Shape shape, std::array<int, 3> cells = {1, 1, 1});
 
 }  // namespace eh

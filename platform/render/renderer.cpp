@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,28 @@ constexpr std::array<std::size_t, 4> kInstanceOffsets{offsetof(Instance, place),
 
 constexpr int kMaterialCount = static_cast<int>(Material::kGlass) + 1;
 
+// Matte materials are lit at the corners of their meshes: a software renderer's frame is nearly all pixel
+// shading, and a lamp's light changes slowly across a wall. The shiny ones keep their highlights.
+bool litAtCorners(int material) {
+    auto m = static_cast<Material>(material);
+    return m != Material::kTiles && m != Material::kMetal && m != Material::kGlass;
+}
+
+// The largest side of a mesh cell those materials are lit on; small enough that a lamp's falloff still
+// looks smooth.
+constexpr float kLightCell = 0.5f;
+constexpr int kMostCells = 64;
+
+int cellsAlong(float size) {
+    return std::clamp(static_cast<int>(std::ceil(std::abs(size) / kLightCell - 0.01f)), 1, kMostCells);
+}
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei count = 0;
+    Shape shape = Shape::kBox;
 };
 
 struct Uniforms {
@@ -51,7 +69,6 @@ struct Uniforms {
     GLint capsule = -1;
     GLint eye = -1;
     GLint ambient = -1;
-    GLint light_count = -1;
     GLint light_place = -1;
     GLint light_colour = -1;
     GLint fog = -1;
@@ -59,8 +76,8 @@ struct Uniforms {
 
     static Uniforms of(GLuint program) {
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-        return {at("uViewProjection"), at("uCapsule"),     at("uEye"),        at("uAmbient"), at("uLightCount"),
-                at("uLightPlace"),     at("uLightColour"), at("uFog"),        at("uAtlas")};
+        return {at("uViewProjection"), at("uCapsule"), at("uEye"),  at("uAmbient"),
+                at("uLightPlace"),     at("uLightColour"), at("uFog"), at("uAtlas")};
     }
 };
 
@@ -82,15 +99,18 @@ struct Renderer::Gl {
     GLuint depth_program = 0;
     GLuint text_program = 0;
     Uniforms depth_uniforms, text_uniforms;
-    std::array<GpuMesh, kShapeCount> meshes{};
+    // The unit shapes by Shape, then the boxes and planes cut into cells, made as models need them.
+    std::vector<GpuMesh> meshes;
+    std::map<std::array<int, 4>, std::size_t> cut_meshes;
     GLuint instances = 0;
     GLuint text_vao = 0;
     GLuint text_vertices = 0;
     GLuint atlas = 0;
     const void* atlas_pixels = nullptr;
 
-    // By material, then shape; reused every frame so that drawing allocates nothing once it has warmed up.
-    std::array<std::array<std::vector<Instance>, kShapeCount>, kMaterialCount> models;
+    // By material, then mesh; reused every frame so that drawing allocates nothing once it has warmed up.
+    std::array<std::vector<std::vector<Instance>>, kMaterialCount> models;
+    std::array<std::vector<std::size_t>, kMaterialCount> first;
     std::vector<Instance> all;
     std::vector<TextVertex> text;
     Stats stats;
@@ -111,6 +131,9 @@ struct Renderer::Gl {
     }
 
     void build();
+    std::size_t upload(const Mesh& mesh, Shape shape);
+    // The mesh a model of this material, shape and size is drawn with.
+    std::size_t meshFor(int material, Shape shape, Vec3 size);
     // The font of the current ImGui context, its atlas uploaded; nullptr without one.
     const ImFont* font();
     void setLighting(const Uniforms& u, const View& view, const Scene& scene,
@@ -121,40 +144,20 @@ struct Renderer::Gl {
 
 void Renderer::Gl::build() {
     for (int m = 0; m < kMaterialCount; ++m) {
-        std::string material = "#define MATERIAL " + std::to_string(m) + "\n";
-        model_programs[m] = linkProgram({shaders::kModelVertex}, {material, shaders::kCommon, shaders::kModelFragment});
+        std::string defines = "#define MATERIAL " + std::to_string(m) + "\n";
+        if (litAtCorners(m)) defines += "#define VERTEX_LIGHT\n";
+        model_programs[m] = linkProgram({defines, shaders::kLighting, shaders::kModelVertex},
+                                        {defines, shaders::kLighting, shaders::kPatterns, shaders::kModelFragment});
         model_uniforms[m] = Uniforms::of(model_programs[m]);
     }
-    text_program = linkProgram({shaders::kTextVertex}, {shaders::kCommon, shaders::kTextFragment});
-    depth_program = linkProgram({shaders::kModelVertex}, {shaders::kDepthFragment});
+    text_program = linkProgram({shaders::kTextVertex}, {shaders::kLighting, shaders::kTextFragment});
+    depth_program = linkProgram({shaders::kLighting, shaders::kModelVertex}, {shaders::kDepthFragment});
     depth_uniforms = Uniforms::of(depth_program);
     text_uniforms = Uniforms::of(text_program);
     glGenBuffers(1, &instances);
-    for (int s = 0; s < kShapeCount; ++s) {
-        Mesh mesh = unitMesh(static_cast<Shape>(s));
-        GpuMesh& m = meshes[s];
-        m.count = static_cast<GLsizei>(mesh.indices.size());
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
-        glGenBuffers(1, &m.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        // The per-model attributes; where they start is set at each draw.
-        for (GLuint a = 2; a < 6; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-    }
+    for (int s = 0; s < kShapeCount; ++s) upload(unitMesh(static_cast<Shape>(s)), static_cast<Shape>(s));
     glGenVertexArrays(1, &text_vao);
+
     glBindVertexArray(text_vao);
     glGenBuffers(1, &text_vertices);
     glBindBuffer(GL_ARRAY_BUFFER, text_vertices);
@@ -167,6 +170,48 @@ void Renderer::Gl::build() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, normal)));
     glBindVertexArray(0);
+}
+
+std::size_t Renderer::Gl::upload(const Mesh& mesh, Shape shape) {
+    GpuMesh m;
+    m.shape = shape;
+    m.count = static_cast<GLsizei>(mesh.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    // The per-model attributes; where they start is set at each draw.
+    for (GLuint a = 2; a < 6; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    meshes.push_back(m);
+    for (auto& by_mesh : models) by_mesh.resize(meshes.size());
+    return meshes.size() - 1;
+}
+
+std::size_t Renderer::Gl::meshFor(int material, Shape shape, Vec3 size) {
+    if (!litAtCorners(material) || (shape != Shape::kBox && shape != Shape::kPlane))
+        return static_cast<std::size_t>(shape);
+    std::array<int, 4> key{static_cast<int>(shape), cellsAlong(size.x), shape == Shape::kBox ? cellsAlong(size.y) : 1,
+                           cellsAlong(size.z)};
+    if (key[1] * key[2] * key[3] == 1) return static_cast<std::size_t>(shape);
+    auto found = cut_meshes.find(key);
+    if (found != cut_meshes.end()) return found->second;
+    std::size_t id = upload(unitMesh(shape, {key[1], key[2], key[3]}), shape);
+    cut_meshes.emplace(key, id);
+    return id;
 }
 
 const ImFont* Renderer::Gl::font() {
@@ -208,7 +253,6 @@ void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene&
         place[4 * i + 3] = 1.0f / (l.range * l.range);
         std::copy_n(&l.colour.x, 3, &colour[3 * i]);
     }
-    glUniform1i(u.light_count, static_cast<GLint>(std::min(lights.size(), kMaxLights)));
     glUniform4fv(u.light_place, kMaxLights, place.data());
     glUniform3fv(u.light_colour, kMaxLights, colour.data());
 }
@@ -224,19 +268,20 @@ void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::v
                                                                     : distance(a) < distance(b);
             });
     all.clear();
-    std::array<std::array<std::size_t, kShapeCount>, kMaterialCount> first{};
-    for (int m = 0; m < kMaterialCount; ++m)
-        for (int s = 0; s < kShapeCount; ++s) {
+    for (int m = 0; m < kMaterialCount; ++m) {
+        first[m].resize(meshes.size());
+        for (std::size_t s = 0; s < meshes.size(); ++s) {
             first[m][s] = all.size();
             all.insert(all.end(), models[m][s].begin(), models[m][s].end());
         }
+    }
     if (all.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
 
-    auto batch = [&](const Uniforms& u, int m, int s) {
+    auto batch = [&](const Uniforms& u, int m, std::size_t s) {
         std::size_t count = models[m][s].size();
         if (count == 0) return;
         GpuMesh& mesh = meshes[s];
@@ -245,7 +290,7 @@ void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::v
         for (GLuint a = 0; a < 4; ++a)
             glVertexAttribPointer(2 + a, kInstanceSizes[a], GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   offset(first[m][s] * sizeof(Instance) + kInstanceOffsets[a]));
-        glUniform1i(u.capsule, static_cast<Shape>(s) == Shape::kCapsule ? 1 : 0);
+        glUniform1i(u.capsule, mesh.shape == Shape::kCapsule ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         ++stats.draw_calls;
     };
@@ -256,7 +301,7 @@ void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::v
     setLighting(depth_uniforms, view, scene, lights);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (int m = 0; m < kGlass; ++m)
-        for (int s = 0; s < kShapeCount; ++s) batch(depth_uniforms, m, s);
+        for (std::size_t s = 0; s < meshes.size(); ++s) batch(depth_uniforms, m, s);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (int m = 0; m < kMaterialCount; ++m) {
         if (m == kGlass) {
@@ -266,7 +311,7 @@ void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::v
         }
         glUseProgram(model_programs[m]);
         setLighting(model_uniforms[m], view, scene, lights);
-        for (int s = 0; s < kShapeCount; ++s) batch(model_uniforms[m], m, s);
+        for (std::size_t s = 0; s < meshes.size(); ++s) batch(model_uniforms[m], m, s);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -327,8 +372,8 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
     if (!view) return;
     g.stats.camera = true;
 
-    for (auto& shapes : g.models)
-        for (auto& list : shapes) list.clear();
+    for (auto& by_mesh : g.models)
+        for (auto& list : by_mesh) list.clear();
     const auto& objects = scene.objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const SceneObject& o = *objects[i];
@@ -344,8 +389,9 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
                     {q.x, q.y, q.z, q.w},
                     {s.x, s.y, s.z},
                     {part(model->colour, 0, 0.8f), part(model->colour, 1, 0.8f), part(model->colour, 2, 0.8f), 1.0f}};
-        auto shape = static_cast<std::size_t>(shapeNamed(model->shape));
-        g.models[static_cast<std::size_t>(material)][shape].push_back(in);
+        auto m = static_cast<int>(material);
+        std::size_t mesh = g.meshFor(m, shapeNamed(model->shape), s);
+        g.models[static_cast<std::size_t>(m)][mesh].push_back(in);
         ++g.stats.models;
     }
     std::vector<PointLight> lights = nearestLights(scene, view->eye, time);

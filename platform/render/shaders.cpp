@@ -9,11 +9,10 @@ namespace eh {
 
 namespace shaders {
 
-const char* const kCommon = R"(
+const char* const kLighting = R"(
 const int kMaxLights = 8;
 uniform vec3 uEye;
 uniform float uAmbient;
-uniform int uLightCount;
 uniform vec4 uLightPlace[kMaxLights];
 uniform vec3 uLightColour[kMaxLights];
 uniform float uFog;
@@ -28,50 +27,78 @@ float falloff(float x2) {
     return w * w / (1.0 + 8.0 * x2);
 }
 
-// `through` lets light from behind pass a thin surface, so a bulb glows from the lamp inside it. Each
-// lamp's place carries 1 / range squared in w. Kept lean: it runs for every lamp at every pixel.
+// The light of lamp `i` that reaches p, and in l the way to it. Each lamp's place carries 1 / range squared
+// in w; a lamp not in use is black. Every lamp is worked out, in use or not: a software renderer runs a
+// loop's body for all its pixels whatever the count, and a fixed one unrolls.
+vec3 lamp(int i, vec3 p, out vec3 l) {
+    l = uLightPlace[i].xyz - p;
+    float dd = max(dot(l, l), 1e-8);
+    l *= inversesqrt(dd);
+    return uLightColour[i] * falloff(dd * uLightPlace[i].w);
+}
+
+// How much of a lamp's light a face takes. `through` lets light from behind pass a thin surface, so a bulb
+// glows from the lamp inside it.
+float facing(float ndl, float through) { return ndl >= 0.0 ? ndl : -ndl * 2.5 * through; }
+
+// The dim fill that keeps shapes readable away from the lamps; a little more from above.
+float fill(vec3 n) { return uAmbient * (0.22 + 0.06 * n.y); }
+
+// What the albedo of a matte surface is multiplied by.
+vec3 matteLight(vec3 p, vec3 n) {
+    vec3 diffuse = vec3(0.0);
+    for (int i = 0; i < kMaxLights; ++i) {
+        vec3 l;
+        vec3 light = lamp(i, p, l);
+        diffuse += light * facing(dot(n, l), 0.0);
+    }
+    return fill(n) + diffuse;
+}
+
+// A shiny surface, a pixel at a time: the highlight is too small to be worked out at corners.
 vec3 lit(vec3 p, vec3 n, vec3 albedo, float specular, float shininess, float through) {
     vec3 v = normalize(uEye - p);
     vec3 diffuse = vec3(0.0);
     vec3 shine = vec3(0.0);
     for (int i = 0; i < kMaxLights; ++i) {
-        if (i >= uLightCount) break;
-        vec3 l = uLightPlace[i].xyz - p;
-        float dd = max(dot(l, l), 1e-8);
-        vec3 light = uLightColour[i] * falloff(dd * uLightPlace[i].w);
-        l *= inversesqrt(dd);
+        vec3 l;
+        vec3 light = lamp(i, p, l);
         float ndl = dot(n, l);
-        diffuse += light * (ndl >= 0.0 ? ndl : -ndl * 2.5 * through);
+        diffuse += light * facing(ndl, through);
         if (specular > 0.0) shine += light * (max(ndl, 0.0) * pow(max(dot(n, normalize(l + v)), 0.0), shininess));
     }
-    // The dim fill that keeps shapes readable away from the lamps; a little more from above.
-    return albedo * (uAmbient * (0.22 + 0.06 * n.y) + diffuse) + specular * shine;
+    return albedo * (fill(n) + diffuse) + specular * shine;
 }
 
+// How much of a colour the dark leaves at p; smooth enough to be worked out at corners.
+float fogAt(vec3 p) { return exp(-uFog * distance(p, uEye)); }
+
 // Fog towards black, a soft shoulder so bright spots do not clip flat, then back to display colour.
-vec3 finish(vec3 colour, vec3 p) {
-    colour *= exp(-uFog * distance(p, uEye));
+vec3 finish(vec3 colour, float fog) {
+    colour *= fog;
     colour = colour / (1.0 + 0.25 * colour);
     return pow(colour, vec3(1.0 / 2.2));
 }
+)";
 
-float hash3(vec3 p) {
-    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+const char* const kPatterns = R"(
+// Value noise over a face's two coordinates: a pattern costs its hashes at every pixel, and a 3D noise
+// needs twice the corners.
+float hash2(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + vec2(0.71, 0.113));
     p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+    return fract(p.x * p.y * (p.x + p.y));
 }
 
-float noise3(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
+float noise2(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash3(i), hash3(i + vec3(1.0, 0.0, 0.0)), f.x),
-                   mix(hash3(i + vec3(0.0, 1.0, 0.0)), hash3(i + vec3(1.0, 1.0, 0.0)), f.x), f.y),
-               mix(mix(hash3(i + vec3(0.0, 0.0, 1.0)), hash3(i + vec3(1.0, 0.0, 1.0)), f.x),
-                   mix(hash3(i + vec3(0.0, 1.0, 1.0)), hash3(i + vec3(1.0, 1.0, 1.0)), f.x), f.y), f.z);
+    return mix(mix(hash2(i), hash2(i + vec2(1.0, 0.0)), f.x), mix(hash2(i + vec2(0.0, 1.0)), hash2(i + vec2(1.0, 1.0)), f.x),
+               f.y);
 }
 
-float fbm(vec3 p) { return 0.5 * noise3(p) + 0.3 * noise3(p * 2.03 + 1.7) + 0.2 * noise3(p * 4.01 + 3.1); }
+float fbm2(vec2 p) { return 0.6 * noise2(p) + 0.4 * noise2(p * 2.03 + 1.7); }
 
 // 1 on a line of half width `w` around every whole number of x, 0 elsewhere, softened over a pixel.
 float lines(float x, float w) {
@@ -102,6 +129,10 @@ out vec3 vLocalNormal;
 out vec3 vSize;
 out vec4 vColour;
 out float vSeed;
+#ifdef VERTEX_LIGHT
+out vec3 vLight;
+out float vFog;
+#endif
 
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -128,6 +159,10 @@ void main() {
     // Into linear light once a corner rather than once a pixel.
     vColour = vec4(pow(max(iColour.rgb, vec3(0.0)), vec3(2.2)), iColour.a);
     vSeed = iPlace.w;
+#ifdef VERTEX_LIGHT
+    vLight = matteLight(world, vNormal);
+    vFog = fogAt(world);
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -140,6 +175,10 @@ in vec3 vLocalNormal;
 in vec3 vSize;
 in vec4 vColour;
 in float vSeed;
+#ifdef VERTEX_LIGHT
+in vec3 vLight;
+in float vFog;
+#endif
 
 layout(location = 0) out vec4 fragColour;
 
@@ -155,8 +194,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 albedo = vColour.rgb;
     vec3 w = vWorld;
-    // Matte surfaces skip the highlight altogether: most of the picture, and a software renderer's
-    // costliest line.
+    // Matte surfaces are lit at the corners (VERTEX_LIGHT); these are for the shiny ones.
     float specular = 0.0;
     float shininess = 16.0;
     float through = 0.0;
@@ -164,7 +202,8 @@ void main() {
     // The house shell takes its patterns from the world, so neighbouring pieces line up; furniture and
     // doors from their own frame, so the pattern moves with them.
 #if MATERIAL == 0
-    albedo *= (0.84 + 0.16 * fbm(w * 2.5)) * (0.96 + 0.04 * noise3(w * 40.0));
+    vec2 f = across(w, n);
+    albedo *= (0.84 + 0.16 * fbm2(f * 2.5)) * (0.96 + 0.04 * noise2(f * 40.0));
 #elif MATERIAL == 1
     vec2 f = across(w, n);
     float band = step(0.5, fract(f.x * 5.0));
@@ -173,7 +212,7 @@ void main() {
     float motif = (1.0 - band) * (1.0 - smoothstep(0.1, 0.13, abs(cell.x) * 1.6 + abs(cell.y)));
     albedo *= mix(1.0, 0.82, band) * mix(1.0, 0.6, edge);
     albedo = mix(albedo, albedo * vec3(1.35, 1.2, 0.75), motif);
-    albedo *= 0.8 + 0.2 * fbm(w * 1.3 + 5.0);
+    albedo *= 0.8 + 0.2 * fbm2(f * 1.3 + 5.0);
 #elif MATERIAL == 2
     vec3 an = abs(vLocalNormal);
     vec2 uv = vLocal.xy;
@@ -192,37 +231,37 @@ void main() {
     }
     float across_boards = uv.y / 0.14 + vSeed * 7.0;
     float board = floor(across_boards + 0.5);
-    float g = noise3(vec3(uv.x * 0.7, uv.y * 12.0, board * 3.7 + vSeed * 11.0));
+    float g = noise2(vec2(uv.x * 0.7 + board * 3.7 + vSeed * 11.0, uv.y * 12.0));
     float grain = 0.5 + 0.5 * sin(uv.y * 95.0 + g * 8.0 + board * 2.3);
     float fade = clamp(1.5 - fwidth(uv.y * 95.0), 0.0, 1.0);
-    albedo *= mix(1.0, mix(0.75, 1.05, grain), fade) * (0.88 + 0.24 * hash3(vec3(board, vSeed, 3.0)));
+    albedo *= mix(1.0, mix(0.75, 1.05, grain), fade) * (0.88 + 0.24 * hash2(vec2(board, vSeed * 7.0 + 3.0)));
     if (sz.y > 0.3) {
-        float joint = lines((uv.x + hash3(vec3(board, 1.0, vSeed)) * 1.7) / 1.7, 0.004);
+        float joint = lines((uv.x + hash2(vec2(board + 0.5, vSeed * 13.0 + 1.0)) * 1.7) / 1.7, 0.004);
         albedo *= 1.0 - 0.55 * max(lines(across_boards, 0.03), joint);
     }
-    specular = 0.12;
-    shininess = 24.0;
 #elif MATERIAL == 3
     vec2 t = across(w, n) / 0.3;
     float grout = max(lines(t.x, 0.035), lines(t.y, 0.035));
-    float tone = 0.88 + 0.2 * hash3(vec3(floor(t), 1.0));
+    float tone = 0.88 + 0.2 * hash2(floor(t));
     albedo *= mix(tone, 0.45, grout);
     specular = mix(0.5, 0.02, grout);
     shininess = 60.0;
 #elif MATERIAL == 4
-    albedo *= 0.7 * (0.85 + 0.15 * noise3(vLocal * vec3(3.0, 80.0, 3.0) + vSeed * 9.0));
+    albedo *= 0.7 * (0.85 + 0.15 * noise2(vec2((vLocal.x + vLocal.z) * 3.0, vLocal.y * 80.0) + vSeed * 9.0));
     specular = 0.9;
     shininess = 40.0;
 #elif MATERIAL == 5
-    vec2 c = across(vLocal, vLocalNormal) * 220.0;
+    vec2 face = across(vLocal, vLocalNormal);
+    vec2 c = face * 220.0;
     float fade = clamp(1.5 - max(fwidth(c.x), fwidth(c.y)), 0.0, 1.0);
     float weave = 0.5 + 0.5 * sin(c.x * 6.2832) * sin(c.y * 6.2832);
-    albedo *= (0.82 + 0.18 * fbm(vLocal * 5.0 + vSeed * 9.0)) * mix(1.0, 0.86 + 0.22 * weave, fade);
+    albedo *= (0.82 + 0.18 * fbm2(face * 5.0 + vSeed * 9.0)) * mix(1.0, 0.86 + 0.22 * weave, fade);
 #elif MATERIAL == 6
-    albedo *= 1.0 + 0.04 * noise3(vLocal * 60.0);
+    albedo *= 1.0 + 0.04 * noise2(across(vLocal, vLocalNormal) * 60.0);
 #elif MATERIAL == 7
-    float speck = step(0.95, hash3(floor(w * 60.0)));
-    albedo *= (0.72 + 0.28 * fbm(w * 1.6)) * (0.95 + 0.05 * noise3(w * 30.0)) * (1.0 - 0.3 * speck);
+    vec2 f = across(w, n);
+    float speck = step(0.95, hash2(floor(f * 60.0)));
+    albedo *= (0.72 + 0.28 * fbm2(f * 1.6)) * (0.95 + 0.05 * noise2(f * 30.0)) * (1.0 - 0.3 * speck);
 #elif MATERIAL == 8
     albedo *= 0.6;
     specular = 1.5;
@@ -230,14 +269,21 @@ void main() {
     through = 1.0;
 #endif
 
+#ifdef VERTEX_LIGHT
+    vec3 colour = albedo * vLight;
+    float fog = vFog;
+#else
+    // Their meshes are not cut into cells, so the fog too is worked out at every pixel.
     vec3 colour = lit(w, n, albedo, specular, shininess, through);
+    float fog = fogAt(w);
+#endif
     // Glass lets the room show through, unless it is lit up.
 #if MATERIAL == 8
     float alpha = clamp(0.45 + dot(colour, vec3(0.3, 0.5, 0.2)), 0.45, 1.0);
 #else
     float alpha = 1.0;
 #endif
-    fragColour = vec4(finish(colour, w), alpha);
+    fragColour = vec4(finish(colour, fog), alpha);
 }
 )";
 
@@ -283,7 +329,7 @@ void main() {
     vec3 albedo = toLinear(vColour.rgb);
     // Lit like the surface it is written on, but never quite lost in the dark.
     vec3 colour = max(lit(vWorld, normalize(vNormal), albedo, 0.0, 1.0, 0.0), albedo * 0.3);
-    fragColour = vec4(finish(colour, vWorld), coverage);
+    fragColour = vec4(finish(colour, fogAt(vWorld)), coverage);
 }
 )";
 

@@ -16,8 +16,11 @@ class ShaderError : public std::runtime_error {
 
 namespace shaders {
 
-// Lighting, fog and noise shared by the fragment shaders; goes before their bodies.
-extern const char* const kCommon;
+// Lamps and fog, for either stage; goes before the bodies.
+extern const char* const kLighting;
+// Noise and lines for the materials' patterns; goes before the fragment bodies.
+extern const char* const kPatterns;
+// With VERTEX_LIGHT defined, a matte material is lit at the corners of its mesh rather than at every pixel.
 extern const char* const kModelVertex;
 extern const char* const kModelFragment;
 // Writes nothing but depth: the first pass, so the costly shading runs once a pixel.
