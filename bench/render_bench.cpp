@@ -75,6 +75,7 @@ void drawHouse(benchmark::State& state) {
     const eh::Renderer::Stats& s = window->renderer().stats();
     state.counters["draw_calls"] = s.draw_calls;
     state.counters["models"] = s.models;
+    state.counters["hidden"] = s.hidden;
     state.counters["lights"] = s.lights;
 }
 

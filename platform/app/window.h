@@ -55,6 +55,7 @@ class Window {
     // Minimised or out of focus: game time stands still until the player comes back.
     bool paused() const { return paused_; }
     const Renderer& renderer() const { return *renderer_; }
+    Renderer& renderer() { return *renderer_; }
     SDL_Window* sdlWindow() const { return window_; }
 
   private:

@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/meshes.h"
 #include "platform/render/model.h"
+#include "platform/render/occlusion_map.h"
 #include "platform/render/scene_view.h"
 #include "platform/render/shaders.h"
 #include "platform/render/world_text.h"
@@ -89,6 +90,26 @@ void* offset(std::size_t bytes) {
     return reinterpret_cast<void*>(bytes);
 }
 
+struct ShownModel {
+    std::size_t index;  // in the scene's objects
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    Material material;
+    Shape shape;
+    const Model* model;
+};
+
+// Solid boxes big enough to be worth drawing into the occlusion map: walls, floors, doors, furniture.
+// Glass lets the room show through; a box turned inside out by a negative scale shows its far faces.
+bool hidesWhatIsBehind(const ShownModel& m) {
+    constexpr float kSide = 0.3f;
+    Vec3 s = m.scale;
+    int big_sides = (s.x >= kSide) + (s.y >= kSide) + (s.z >= kSide);
+    return m.shape == Shape::kBox && m.material != Material::kGlass && s.x > 0.0f && s.y > 0.0f && s.z > 0.0f &&
+           big_sides >= 2;
+}
+
 }  // namespace
 
 struct Renderer::Gl {
@@ -112,6 +133,10 @@ struct Renderer::Gl {
     std::array<std::vector<std::vector<Instance>>, kMaterialCount> models;
     std::array<std::vector<std::size_t>, kMaterialCount> first;
     std::vector<Instance> all;
+    // The models to draw this frame, before the hidden ones are left out.
+    std::vector<ShownModel> shown;
+    OcclusionMap occlusion;
+    bool leave_out_hidden = true;
     std::vector<TextVertex> text;
     Stats stats;
 
@@ -360,6 +385,10 @@ Renderer::Renderer() : gl_(std::make_unique<Gl>()) {
 
 Renderer::~Renderer() = default;
 
+void Renderer::leaveOutHidden(bool on) {
+    gl_->leave_out_hidden = on;
+}
+
 const Renderer::Stats& Renderer::stats() const {
     return gl_->stats;
 }
@@ -374,25 +403,39 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
 
     for (auto& by_mesh : g.models)
         for (auto& list : by_mesh) list.clear();
+    g.shown.clear();
     const auto& objects = scene.objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const SceneObject& o = *objects[i];
         auto* model = o.get<Model>();
         if (!model || !o.activeInHierarchy()) continue;
-        Vec3 p = o.position();
-        Quat q = o.rotation();
-        Vec3 s = o.scale();
-        Material material = materialNamed(model->material);
+        g.shown.push_back({i, o.position(), o.rotation(), o.scale(), materialNamed(model->material),
+                           shapeNamed(model->shape), model});
+    }
+    g.stats.models = static_cast<int>(g.shown.size());
+    g.occlusion.begin(view->projection * view->view, view->eye, width, height);
+    if (g.leave_out_hidden)
+        for (const ShownModel& m : g.shown)
+            if (hidesWhatIsBehind(m)) g.occlusion.addBox(m.position, m.rotation, m.scale);
+    for (const ShownModel& m : g.shown) {
+        // Every shape lies within the box of its scale.
+        if (g.leave_out_hidden && !g.occlusion.mayBeSeen(m.position, m.rotation, m.scale)) {
+            ++g.stats.hidden;
+            continue;
+        }
+        Vec3 p = m.position;
+        Quat q = m.rotation;
+        Vec3 s = m.scale;
+        const std::vector<float>& colour = m.model->colour;
         // Golden-ratio steps spread the seeds evenly whatever the number of objects.
-        float seed = std::fmod(static_cast<float>(i) * 0.6180339f, 1.0f);
+        float seed = std::fmod(static_cast<float>(m.index) * 0.6180339f, 1.0f);
         Instance in{{p.x, p.y, p.z, seed},
                     {q.x, q.y, q.z, q.w},
                     {s.x, s.y, s.z},
-                    {part(model->colour, 0, 0.8f), part(model->colour, 1, 0.8f), part(model->colour, 2, 0.8f), 1.0f}};
-        auto m = static_cast<int>(material);
-        std::size_t mesh = g.meshFor(m, shapeNamed(model->shape), s);
-        g.models[static_cast<std::size_t>(m)][mesh].push_back(in);
-        ++g.stats.models;
+                    {part(colour, 0, 0.8f), part(colour, 1, 0.8f), part(colour, 2, 0.8f), 1.0f}};
+        auto material = static_cast<int>(m.material);
+        std::size_t mesh = g.meshFor(material, m.shape, s);
+        g.models[static_cast<std::size_t>(material)][mesh].push_back(in);
     }
     std::vector<PointLight> lights = nearestLights(scene, view->eye, time);
     g.stats.lights = static_cast<int>(lights.size());

@@ -21,11 +21,17 @@ class Renderer {
     // without an active camera draws nothing. `time` in game seconds drives the lamps' flicker.
     void draw(const Scene& scene, int width, int height, double time = 0.0);
 
+    // Whether models sure to be hidden behind solid boxes are left out of the drawing, as they are unless
+    // this says otherwise; the picture is the same either way, only slower to draw with them.
+    void leaveOutHidden(bool on);
+
     // What the last draw did.
     struct Stats {
         bool camera = false;
         int draw_calls = 0;
         int models = 0;
+        // Of those, left out as sure not to show.
+        int hidden = 0;
         int lights = 0;
         int labels = 0;
     };

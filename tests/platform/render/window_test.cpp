@@ -161,6 +161,47 @@ TEST_F(WindowTest, FewDrawCallsForAWholeRoom) {
     EXPECT_LE(s.draw_calls, 400);
 }
 
+// Leaving out what the walls hide must not change the picture: from the middle of every room, facing
+// each way, the two pictures may differ only in a few pixels seen through gaps finer than the map's cells.
+TEST_F(WindowTest, LeavingOutHiddenModelsKeepsThePicture) {
+    const struct Place {
+        const char* room;
+        eh::Vec3 at;
+    } places[] = {
+        {"kitchen", {428.6f, 319.14f, 1012.0f}},     {"treatment room", {433.25f, 319.14f, 1012.0f}},
+        {"examination room", {438.5f, 319.14f, 1012.0f}}, {"office", {444.7f, 319.14f, 1012.0f}},
+        {"hall, west", {428.5f, 319.14f, 1019.0f}},  {"hall, middle", {437.5f, 319.14f, 1019.0f}},
+        {"hall, east", {445.0f, 319.14f, 1019.0f}},  {"study", {431.0f, 319.14f, 1024.7f}},
+        {"stair room", {440.0f, 319.14f, 1024.7f}},  {"box room", {446.0f, 319.14f, 1024.7f}},
+        {"cellar", {438.0f, 316.3f, 1023.3f}},       {"foot of the stairs", {436.0f, 316.3f, 1021.5f}},
+    };
+    standInHouse(places[0].at, 0.0f, 0.0f);
+    eh::SceneObject& player = object("pohimangija");
+    int left_out = 0;
+    for (const Place& place : places)
+        for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            player.setPosition(place.at);
+            player.setRotation(eh::angleAxis(yaw, eh::kUp));
+            window_->renderer().leaveOutHidden(false);
+            eh::Window::Picture all = window_->capture(engine());
+            window_->renderer().leaveOutHidden(true);
+            eh::Window::Picture culled = window_->capture(engine());
+            left_out += window_->renderer().stats().hidden;
+            ASSERT_EQ(all.rgb.size(), culled.rgb.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < all.rgb.size(); i += 3)
+                for (std::size_t c = 0; c < 3; ++c)
+                    if (std::abs(int(all.rgb[i + c]) - int(culled.rgb[i + c])) > 6) {
+                        ++differing;
+                        break;
+                    }
+            EXPECT_LE(differing, all.rgb.size() / 3 / 1000) << place.room << ", facing " << yaw;
+        }
+    window_->renderer().leaveOutHidden(true);
+    // A model a room is left out for every view, or nothing is gained.
+    EXPECT_GT(left_out, std::size(places) * 4 * 100);
+}
+
 TEST_F(WindowTest, AButtonsCaptionIsDrawnOnTheButton) {
     engine().load("avastseeen");
     steps(2);
