@@ -48,9 +48,10 @@ bool litAtCorners(int material) {
     return m != Material::kTiles && m != Material::kMetal && m != Material::kGlass;
 }
 
-// The largest side of a mesh cell those materials are lit on; small enough that a lamp's falloff still
-// looks smooth.
-constexpr float kLightCell = 0.5f;
+// The largest side of a mesh cell those materials are lit on: small enough that a lamp's falloff still
+// looks smooth, large enough that a software renderer is not swamped with triangles (half a metre
+// took it a third longer over the frame).
+constexpr float kLightCell = 1.0f;
 constexpr int kMostCells = 64;
 
 int cellsAlong(float size) {
@@ -328,6 +329,8 @@ void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::v
     for (int m = 0; m < kGlass; ++m)
         for (std::size_t s = 0; s < meshes.size(); ++s) batch(depth_uniforms, m, s);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Handed over now, a software renderer's threads rasterise the depth while this one sets up the shading.
+    glFlush();
     for (int m = 0; m < kMaterialCount; ++m) {
         if (m == kGlass) {
             glEnable(GL_BLEND);
