@@ -203,7 +203,7 @@ void main() {
     // doors from their own frame, so the pattern moves with them.
 #if MATERIAL == 0
     vec2 f = across(w, n);
-    albedo *= (0.84 + 0.16 * fbm2(f * 2.5)) * (0.96 + 0.04 * noise2(f * 40.0));
+    albedo *= 0.84 + 0.16 * fbm2(f * 2.5);
 #elif MATERIAL == 1
     vec2 f = across(w, n);
     float band = step(0.5, fract(f.x * 5.0));
@@ -212,7 +212,7 @@ void main() {
     float motif = (1.0 - band) * (1.0 - smoothstep(0.1, 0.13, abs(cell.x) * 1.6 + abs(cell.y)));
     albedo *= mix(1.0, 0.82, band) * mix(1.0, 0.6, edge);
     albedo = mix(albedo, albedo * vec3(1.35, 1.2, 0.75), motif);
-    albedo *= 0.8 + 0.2 * fbm2(f * 1.3 + 5.0);
+    albedo *= 0.8 + 0.2 * noise2(f * 1.3 + 5.0);
 #elif MATERIAL == 2
     vec3 an = abs(vLocalNormal);
     vec2 uv = vLocal.xy;
@@ -261,7 +261,7 @@ void main() {
 #elif MATERIAL == 7
     vec2 f = across(w, n);
     float speck = step(0.95, hash2(floor(f * 60.0)));
-    albedo *= (0.72 + 0.28 * fbm2(f * 1.6)) * (0.95 + 0.05 * noise2(f * 30.0)) * (1.0 - 0.3 * speck);
+    albedo *= (0.72 + 0.28 * fbm2(f * 1.6)) * (1.0 - 0.3 * speck);
 #elif MATERIAL == 8
     albedo *= 0.6;
     specular = 1.5;
