@@ -121,7 +121,9 @@ private:
         if (!name.is_string() || !isPlainName(name.get<std::string>()))
             fail(pointerTo(where, "prefab"), "expected the name of a file in scenes/prefabs");
         std::filesystem::path file = folder_ / "prefabs" / (name.get<std::string>() + ".json");
-        if (!std::filesystem::is_regular_file(file)) fail(pointerTo(where, "prefab"), "no prefab file " + file.string());
+        // Without the error code a name too long for the file system would throw past the loader.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) fail(pointerTo(where, "prefab"), "no prefab file " + file.string());
         Json base = expandPrefab(readFile(file, file.string()), where, depth + 1);
         json.erase("prefab");
         base.merge_patch(json);

@@ -64,6 +64,9 @@ const BadScene kBadScenes[] = {
     {"missing_prefab", R"({"objects": {"a": {"prefab": "door"}}})", "/objects/a/prefab: no prefab file "},
     {"prefab_path", R"({"objects": {"a": {"prefab": "../world"}}})",
      "/objects/a/prefab: expected the name of a file in scenes/prefabs"},
+    // Longer than a file name may be: the file system refuses even to look.
+    {"prefab_name_too_long", R"({"objects": {"a": {"prefab": "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg"}}})",
+     "/objects/a/prefab: no prefab file "},
     {"not_an_object", R"([1, 2])", "expected an object with \"objects\""},
 };
 
