@@ -78,13 +78,15 @@ void OcclusionMap::addBox(Vec3 centre, Quat rotation, Vec3 size) {
         int n = clipToNear(quad, kept);
         if (n < 3) continue;
         std::array<Corner, 5> on_map;
-        for (int i = 0; i < n; ++i) {
-            float inv_w = 1.0f / kept[i].w;
-            on_map[i] = {(kept[i].x * inv_w * 0.5f + 0.5f) * static_cast<float>(width_),
-                         (kept[i].y * inv_w * 0.5f + 0.5f) * static_cast<float>(height_), inv_w};
-        }
+        for (int i = 0; i < n; ++i) on_map[i] = onMap(kept[i]);
         for (int i = 1; i + 1 < n; ++i) fill(on_map[0], on_map[i], on_map[i + 1]);
     }
+}
+
+OcclusionMap::Corner OcclusionMap::onMap(const glm::vec4& clip) const {
+    float inv_w = 1.0f / clip.w;
+    return {(clip.x * inv_w * 0.5f + 0.5f) * static_cast<float>(width_),
+            (clip.y * inv_w * 0.5f + 0.5f) * static_cast<float>(height_), inv_w};
 }
 
 void OcclusionMap::fill(const Corner& a, const Corner& b0, const Corner& c0) {
@@ -137,14 +139,12 @@ bool OcclusionMap::mayBeSeen(Vec3 centre, Quat rotation, Vec3 size) const {
         return true;
     float low_x = 1e30f, high_x = -1e30f, low_y = 1e30f, high_y = -1e30f, nearest = 0.0f;
     for (const Clip& p : clip) {
-        float inv_w = 1.0f / p.w;
-        float x = (p.x * inv_w * 0.5f + 0.5f) * static_cast<float>(width_);
-        float y = (p.y * inv_w * 0.5f + 0.5f) * static_cast<float>(height_);
-        low_x = std::min(low_x, x);
-        high_x = std::max(high_x, x);
-        low_y = std::min(low_y, y);
-        high_y = std::max(high_y, y);
-        nearest = std::max(nearest, inv_w);
+        Corner c = onMap(p);
+        low_x = std::min(low_x, c.x);
+        high_x = std::max(high_x, c.x);
+        low_y = std::min(low_y, c.y);
+        high_y = std::max(high_y, c.y);
+        nearest = std::max(nearest, c.near);
     }
     if (!std::isfinite(low_x + high_x + low_y + high_y)) return true;
     int x0 = std::max(clampedCell(std::floor(low_x), width_), 0);

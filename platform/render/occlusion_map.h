@@ -17,19 +17,19 @@ public:
     // space; the map has the picture's shape.
     void begin(const glm::mat4& view_projection, Vec3 eye, int picture_width, int picture_height);
     // An opaque box drawn with its back faces culled, as the renderer draws one. Only the faces turned to
-    // the eye hide anything, and only where they lie beyond the near plane.
+    // the eye hide anything, and only where they lie beyond the near plane. A box with a side of no size or
+    // of negative size (turned inside out, it shows its far faces) hides nothing.
     void addBox(Vec3 centre, Quat rotation, Vec3 size);
     // False only when the box is sure not to show: wholly outside the view, or behind what was added.
     bool mayBeSeen(Vec3 centre, Quat rotation, Vec3 size) const;
-
-    int width() const { return width_; }
-    int height() const { return height_; }
 
 private:
     struct Corner {
         float x, y;  // in cells
         float near;  // 1 / w: larger is nearer, and it runs straight across the screen
     };
+    // Where a point in clip space, beyond the near plane, lands on the map.
+    Corner onMap(const glm::vec4& clip) const;
     void fill(const Corner& a, const Corner& b, const Corner& c);
 
     glm::mat4 view_projection_{1.0f};

@@ -102,13 +102,12 @@ struct ShownModel {
 };
 
 // Solid boxes big enough to be worth drawing into the occlusion map: walls, floors, doors, furniture.
-// Glass lets the room show through; a box turned inside out by a negative scale shows its far faces.
+// Glass lets the room show through.
 bool hidesWhatIsBehind(const ShownModel& m) {
     constexpr float kSide = 0.3f;
     Vec3 s = m.scale;
     int big_sides = (s.x >= kSide) + (s.y >= kSide) + (s.z >= kSide);
-    return m.shape == Shape::kBox && m.material != Material::kGlass && s.x > 0.0f && s.y > 0.0f && s.z > 0.0f &&
-           big_sides >= 2;
+    return m.shape == Shape::kBox && m.material != Material::kGlass && big_sides >= 2;
 }
 
 }  // namespace
@@ -284,7 +283,11 @@ void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene&
 }
 
 void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::vector<PointLight>& lights) {
-    auto distance = [&](const Instance& i) { return glm::distance(Vec3{i.place[0], i.place[1], i.place[2]}, view.eye); };
+    // Squared: the order is the same without a square root in every comparison.
+    auto distance = [&](const Instance& i) {
+        Vec3 d = Vec3{i.place[0], i.place[1], i.place[2]} - view.eye;
+        return glm::dot(d, d);
+    };
     // Solid models nearest first, so that fewer hidden pixels reach the depth test; glass is blended, so it
     // goes from the back to the front.
     for (int m = 0; m < kMaterialCount; ++m)
@@ -416,10 +419,11 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
                            shapeNamed(model->shape), model});
     }
     g.stats.models = static_cast<int>(g.shown.size());
-    g.occlusion.begin(view->projection * view->view, view->eye, width, height);
-    if (g.leave_out_hidden)
+    if (g.leave_out_hidden) {
+        g.occlusion.begin(view->projection * view->view, view->eye, width, height);
         for (const ShownModel& m : g.shown)
             if (hidesWhatIsBehind(m)) g.occlusion.addBox(m.position, m.rotation, m.scale);
+    }
     for (const ShownModel& m : g.shown) {
         // Every shape lies within the box of its scale.
         if (g.leave_out_hidden && !g.occlusion.mayBeSeen(m.position, m.rotation, m.scale)) {
