@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
-#include "app/floor_plan.h"
-#include "app/game.h"
 #include "app/options.h"
-#include "app/scenario.h"
-#include "app/scene_check.h"
-#include "app/soak.h"
 #include "app/windowed.h"
-#include "platform/app/sdl_web_opener.h"
+#include "game/game.h"
+#include "platform/core/program_name.h"
+#include "platform/engine/frame_driver.h"
 #include "platform/store/data_dir.h"
+#include "tools/bot/autoplay.h"
+#include "tools/check/floor_plan.h"
+#include "tools/check/scene_check.h"
+#include "tools/scenario/scenario.h"
+#include "tools/scenario/scenario_commands.h"
+#include "tools/soak/soak.h"
 
 namespace {
 
@@ -58,18 +60,20 @@ bool windowed(const Options& o) {
 }
 
 int play(const Options& o) {
-    std::filesystem::path data = eh::dataDirectory(o.data_dir);
+    std::filesystem::path data = eh::dataDirectory(o.data_dir, kGameName);
     std::unique_ptr<eh::Store> store;
     if (data.empty()) {
         std::cerr << "escape-house: no home folder to keep escapes in; this run's escapes will not be kept "
                      "(use --data-dir DIR)\n";
         store = eh::Store::inMemory();
     } else {
+        // Named before the game is made, so that what the store says on opening carries the game's name.
+        eh::setProgramName(std::string(kGameName));
         store = eh::Store::open(eh::storeFile(data), std::cerr);
     }
     std::unique_ptr<eh::WebOpener> web;
     if (windowed(o) || o.window)
-        web = std::make_unique<eh::SdlWebOpener>();
+        web = windowWebOpener();
     else
         web = std::make_unique<eh::RecordingWebOpener>();
     Game game(defaultScenesFolder(), std::move(store), std::move(web), std::cerr);
@@ -84,15 +88,18 @@ int play(const Options& o) {
         return autoplay(game, o.caught ? AutoplayPlan::lostRun : AutoplayPlan::wayOut, o.dt, std::cout);
     if (!o.run.empty()) {
         std::ifstream script(o.run);
-        if (!script) {
-            std::cerr << "escape-house: cannot read the scenario " << o.run << '\n';
+        // A folder opens as a stream that reads nothing.
+        if (!script || std::filesystem::is_directory(o.run)) {
+            std::cerr << "escape-house: cannot read the scenario " << o.run
+                      << (script ? ": it is a folder" : "") << '\n';
             return 2;
         }
         if (o.window) return runWindowedScenario(game, o, script);
-        return ScenarioRunner(game, o.dt, std::cout).run(script, o.run.string());
+        eh::FrameDriver driver(engine, o.dt);
+        return ScenarioRunner(game, driver, std::cout).run(script, o.run.string());
     }
     if (windowed(o)) return playWindowed(game, o);
-    for (long i = 0; i < *o.frames; ++i) engine.frame(o.dt);
+    eh::FrameDriver(engine, o.dt).frames(*o.frames);
     return 0;
 }
 
@@ -111,7 +118,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.help) {
-        std::cout << kUsage;
+        std::cout << kUsage << "\nThe commands of a --run scenario, one a line (see docs/scenarios.md):\n"
+                  << scenarioUsage();
         return 0;
     }
     if (o.version) {

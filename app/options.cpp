@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/core/number_text.h"
+
 const char* const kUsage = R"(usage: escape-house [options]
 
 Without --headless, --run, --check-scenes or --floor-plan the game plays in a window.
@@ -37,11 +39,10 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
 namespace {
 
 double numberArg(const std::string& option, const std::string& text) {
-    double d = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(d))
+    auto d = eh::parseNumber(text);
+    if (!d || !std::isfinite(*d))
         throw std::invalid_argument(option + " needs a number, not \"" + text + "\"");
-    return d;
+    return *d;
 }
 
 // "WxH", each side from 160 to 8192.
@@ -89,6 +90,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.scene = value();
         } else if (a == "--data-dir") {
             o.data_dir = value();
+            if (o.data_dir.empty()) throw std::invalid_argument("--data-dir needs a folder");
         } else if (a == "--run") {
             o.run = value();
         } else if (a == "--window") {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "interaction/puutetundlikkus.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/house_in_motion.h"

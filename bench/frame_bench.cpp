@@ -8,8 +8,9 @@
 
 #include <unistd.h>
 
-#include "platform/core/engine.h"
-#include "platform/core/platform_components.h"
+#include "game/sounds.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/platform_components.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
 #include "platform/store/store.h"
@@ -54,7 +55,7 @@ std::string sceneJson() {
 
 void BM_Frame500Objects100Scripts(benchmark::State& state) {
     eh::Registry registry;
-    eh::registerPlatformComponents(registry);
+    eh::registerPlatformComponents(registry, eh::gameSounds());
     registry.add<Drifter>("Drifter");
     auto folder = std::filesystem::temp_directory_path() / ("eh-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -64,7 +65,7 @@ void BM_Frame500Objects100Scripts(benchmark::State& state) {
     auto store = eh::Store::inMemory();
     eh::RecordingWebOpener web;
     std::ostringstream errors;
-    eh::Engine engine(loader, *store, web, errors);
+    eh::Engine engine(loader, *store, web, eh::gameSounds(), errors);
     engine.load("bench");
     engine.frame(1.0 / 60.0);
     for (auto _ : state) engine.frame(1.0 / 60.0);

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "interaction/puutetundlikkus.h"
 
 namespace {

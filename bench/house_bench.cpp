@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "enemy/liikumine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/walk_mesh_input.h"

@@ -11,7 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.h"
+#include "game/sounds.h"
+#include "game/game.h"
 #include "platform/app/window.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
@@ -33,8 +34,8 @@ void BM_WindowedGamePeakMemory(benchmark::State& state) {
         auto game = newGame(errors);
         eh::Engine& engine = game->engine();
         try {
-            eh::Window window;
-            engine.audio().setOutput(eh::openSoundDevice(errors));
+            eh::Window window{std::string(kWindowTitle)};
+            engine.audio().setOutput(eh::openSoundDevice(eh::gameSounds(), errors));
             engine.load("splash");
             for (int i = 0; i < 30; ++i) window.step(engine, 1.0 / 30.0);
             engine.load("mainscene");
@@ -50,11 +51,12 @@ void BM_WindowedGamePeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowedGamePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The hall from its west end, looking east down its length: most of the house's lamps and furniture in view.
-void drawHouse(benchmark::State& state) {
+// The hall from its west end, looking east down its length: most of the house's lamps and furniture in view,
+// and the axe in hand when asked.
+void drawHouse(benchmark::State& state, bool axe_in_hand = false) {
     std::unique_ptr<eh::Window> window;
     try {
-        window = std::make_unique<eh::Window>(1280, 720);
+        window = std::make_unique<eh::Window>(std::string(kWindowTitle), 1280, 720);
     } catch (const eh::WindowError& e) {
         state.SkipWithError(e.what());
         return;
@@ -67,6 +69,13 @@ void drawHouse(benchmark::State& state) {
     eh::SceneObject& player = *engine.scene().findByName("pohimangija");
     player.setPosition({428.5f, 319.14f, 1019.0f});
     player.setRotation(eh::angleAxis(90.0f, eh::kUp));
+    if (axe_in_hand) {
+        eh::SceneObject& hold = *engine.scene().findByName("axekatte");
+        eh::SceneObject& axe = *engine.scene().findByName("axe");
+        axe.setParent(hold.parent());
+        axe.setPosition(hold.position());
+        axe.setRotation(hold.rotation());
+    }
     engine.frame(1.0 / 60.0);
     for (auto _ : state) {
         window->draw(engine);
@@ -75,6 +84,7 @@ void drawHouse(benchmark::State& state) {
     const eh::Renderer::Stats& s = window->renderer().stats();
     state.counters["draw_calls"] = s.draw_calls;
     state.counters["models"] = s.models;
+    state.counters["held"] = s.held;
     state.counters["hidden"] = s.hidden;
     state.counters["lights"] = s.lights;
 }
@@ -84,6 +94,12 @@ void BM_HouseDrawn(benchmark::State& state) {
     drawHouse(state);
 }
 BENCHMARK(BM_HouseDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same with the axe in hand, drawn over the world on a depth of its own.
+void BM_HouseDrawnWithTheAxeInHand(benchmark::State& state) {
+    drawHouse(state, true);
+}
+BENCHMARK(BM_HouseDrawnWithTheAxeInHand)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // On two drawing threads, as on the smallest machine the game targets. llvmpipe reads the count when the
 // window's display opens.
@@ -104,7 +120,7 @@ void BM_StartToFirstSplashFrame(benchmark::State& state) {
         auto game = newGame(errors);
         game->engine().load("splash");
         try {
-            eh::Window window;
+            eh::Window window{std::string(kWindowTitle)};
             window.step(game->engine(), 1.0 / 60.0);
             glFinish();
         } catch (const eh::WindowError& e) {

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "platform/audio/audio_device.h"
-#include "platform/audio/synth.h"
+#include "game/sounds.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void BM_OpenSoundOutput(benchmark::State& state) {
     // OpenAL Soft's silent device: the same work as a sound card's, without one.
     setenv("ALSOFT_DRIVERS", "null", 0);
     for (auto _ : state) {
-        auto output = eh::openSoundDevice(std::cerr);
+        auto output = eh::openSoundDevice(eh::gameSounds(), std::cerr);
         state.PauseTiming();
         output.reset();
         state.ResumeTiming();

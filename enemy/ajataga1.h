@@ -9,7 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/model.h"
+#include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 
 class ajataga1 : public eh::Behaviour {

@@ -2,7 +2,7 @@
 
 #include "flow/surnudstseen.h"
 #include "interaction/puutetundlikkus.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 void avastseen::onStart() {
     vimbra->onPress(*this, &avastseen::lol);

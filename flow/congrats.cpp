@@ -4,7 +4,7 @@
 
 #include "flow/escape_tally.h"
 #include "flow/surnudstseen.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 void congrats::onStart() { start(avamenuu()); }

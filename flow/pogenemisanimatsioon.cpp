@@ -1,7 +1,7 @@
 #include "flow/pogenemisanimatsioon.h"
 
 #include "interaction/puutetundlikkus.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 void pogenemisanimatsioon::onFrame() {
     if (!puutetundlikkus::pogenenud) return;

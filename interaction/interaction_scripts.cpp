@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "interaction/door_turner.h"
 #include "interaction/puutetundlikkus.h"
 #include "interaction/textmesh.h"
 #include "platform/core/registry.h"
@@ -105,5 +106,6 @@ void registerInteractionScripts(eh::Registry& registry) {
         .classVar("pulkpeal", &P::pulkpeal, false)
         .classVar("mislauall", &P::mislauall, 0.0f)
         .classVar("kasonkaes", &P::kasonkaes, 0.0f);
+    registry.add<DoorTurner>("DoorTurner").ref("controller", &DoorTurner::controller);
     registry.add<textmesh>("textmesh").ref("texts", &textmesh::texts);
 }

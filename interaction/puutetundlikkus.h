@@ -142,6 +142,8 @@ public:
     void tahabpeitu();
     // The take/drop button.
     void asjad();
+    // The last step of the frame; also run for the controller while the player is hidden.
+    void turnDoorsAndCabinets();
 
 private:
     friend void registerInteractionScripts(eh::Registry&);
@@ -156,6 +158,7 @@ private:
     void take(eh::SceneObject& item, const eh::SceneObject& anchor, eh::Rigidbody& body,
               eh::Collider& collider, bool& kaes);
     void drop(eh::SceneObject& item, eh::Rigidbody& body, eh::Collider& collider, bool& kaes, float dropCode);
+    void letGoThisSideOfWalls(eh::SceneObject& item, const eh::Collider& collider);
     eh::Sequence asikukkus();
 
     // The safe's keypad.

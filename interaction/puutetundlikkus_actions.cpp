@@ -1,10 +1,9 @@
 // The action button: it acts on whatever the last prompt recorded in misasi, and is hidden after every press.
 // It only sets turning values and starts the sequences that end them; the per-frame step does the turning.
-#include <climits>
 
 #include "enemy/liikumine.h"
 #include "interaction/puutetundlikkus.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 struct puutetundlikkus::Door {
@@ -112,9 +111,9 @@ void puutetundlikkus::knockStickDown(bool& peal, const eh::Ref<eh::AudioSource>&
 void puutetundlikkus::escape() {
     if (justset == 0) {
         eh::Store& store = engine().store();
-        int count = store.getInt("mitmespogenemine", 0);
-        // Saturates rather than wrapping round to a negative tally.
-        store.setInt("mitmespogenemine", count == INT_MAX ? count : count + 1);
+        // Raised on disk rather than written back, so that another copy of the game on the same store loses
+        // none of its escapes, nor this one; the store stops at the largest int rather than wrapping round.
+        store.addInt("mitmespogenemine", 1);
         justset = 1;
         // Flushed at once, so that closing the app during the ending loses no escape.
         store.flush();

@@ -50,6 +50,10 @@ void puutetundlikkus::onFrame() {
     offerDrop(votikaes, 1.0f);
     offerDrop(voti1kaes, 5.0f);
 
+    turnDoorsAndCabinets();
+}
+
+void puutetundlikkus::turnDoorsAndCabinets() {
     if (uks5lahti == 2.0f) turnAboutHinge(*uks5, *uks5keerleb, kSenseD);
     if (uks5lahti == 1.0f) turnAboutHinge(*uks5, *uks5keerleb, kSenseU);
     if (uks4lahti == 2.0f) turnAboutHinge(*uks4, *uks4keerleb, kSenseU);

@@ -1,7 +1,7 @@
 // The safe's keypad: while the player enters the code the numeric keyboard stays up and is read every frame,
 // and the safe opens as soon as the typed text is the code, whether or not the player has finished.
 #include "interaction/puutetundlikkus.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 void puutetundlikkus::keypad() {
     if (seiflahti) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "interaction/puutetundlikkus.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "flow/surnudstseen.h"
 #include "interaction/puutetundlikkus.h"
 #include "interaction/spawn_rows.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 void puutetundlikkus::onLoad() {

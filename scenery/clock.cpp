@@ -1,6 +1,6 @@
 #include "scenery/clock.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 void Clock::onStart() {
     if (!realTime) return;
@@ -19,11 +19,12 @@ void Clock::onFrame() {
         if (seconds >= 60) {
             seconds = 0;
             minutes += 1;
-            if (minutes >= 60) {
-                minutes = 0;
-                hour += 1;
-                if (hour >= 24) hour = 0;
-            }
+        }
+        // A test of its own, so a minute of 60 or more set in the scene rolls over in the next clock second.
+        if (minutes >= 60) {
+            minutes = 0;
+            hour += 1;
+            if (hour >= 24) hour = 0;
         }
     }
     // Not reduced modulo 360: hour 13 stands at 390 degrees, which looks the same as 30.

@@ -7,9 +7,14 @@
 
 namespace eh {
 
-void Animator::advance(float dt) {
+void Animator::advance() {
+    Vec3 now = object().position();
+    Vec3 from = last_position_.value_or(now);
+    last_position_ = now;
     if (!enabled) return;
-    phase_ = std::fmod(phase_ + dt * speed * cyclesPerSecond, 1.0f);
+    // Ground covered across the floor: going up or down the stairs adds nothing.
+    float covered = std::hypot(now.x - from.x, now.z - from.z);
+    phase_ = std::fmod(phase_ + covered * speed * cyclesPerMetre, 1.0f);
     float swing = swingDegrees * std::sin(phase_ * 2.0f * 3.14159265f);
     if (found_for_ != limbs) {
         found_for_ = limbs;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "platform/core/engine.h"
-#include "platform/ui/widget_painter.h"
+#include "platform/engine/engine.h"
+#include "platform/app/widget_painter.h"
+#include "platform/physics/first_person_controller.h"
+#include "platform/physics/rigidbody.h"
 
 namespace eh {
 
@@ -26,6 +29,42 @@ float padAxis(Sint16 value) {
 Vec2 clampLength(Vec2 v) {
     float l = glm::length(v);
     return l > 1.0f ? v / l : v;
+}
+
+std::optional<FocusStep> arrowStep(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP:
+            return FocusStep::kUp;
+        case SDLK_DOWN:
+            return FocusStep::kDown;
+        case SDLK_LEFT:
+            return FocusStep::kLeft;
+        case SDLK_RIGHT:
+            return FocusStep::kRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<FocusStep> padStep(SDL_GameControllerButton b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return FocusStep::kUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return FocusStep::kDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return FocusStep::kLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return FocusStep::kRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A player pinned in place (hiding, caught) has nowhere to walk to.
+bool pinned(const TwinStick& stick) {
+    auto* body = stick.player->object().get<Rigidbody>();
+    return body && body->isKinematic();
 }
 
 }  // namespace
@@ -58,14 +97,15 @@ void PlayerInput::letGo() {
     capture(false);
 }
 
-bool PlayerInput::handle(const SDL_Event& e) {
+PlayerInput::Request PlayerInput::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE) {
-                if (!captured_) return false;
-                freed_ = true;
-                capture(false);
+            if (k == SDLK_ESCAPE && !e.key.repeat) return Request::kPause;
+            if (k == SDLK_c && !e.key.repeat) return Request::kCaptions;
+            // Off the twin stick (menus, the keypad) the arrows move the focus, and walk nobody away.
+            if (auto step = arrowStep(k); step && !playing_) {
+                painter_.navigate(*step);
                 break;
             }
             held_.insert(k);
@@ -88,14 +128,9 @@ bool PlayerInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             // Touches come as finger events; SDL's mouse copies of them would press twice.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            // A captured pointer has no place on screen; a click on the free view takes it back.
+            // A captured pointer has no place on screen.
             if (captured_) break;
             float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-            if (e.type == SDL_MOUSEBUTTONDOWN && playing_ && !painter_.covers(x, y)) {
-                freed_ = false;
-                capture(true);
-                break;
-            }
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 painter_.pointerDown(x, y);
             else
@@ -157,14 +192,24 @@ bool PlayerInput::handle(const SDL_Event& e) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) pad_look_.y = v;
             break;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) painter_.shortcut("E");
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) painter_.shortcut("F");
+        case SDL_CONTROLLERBUTTONDOWN: {
+            // Read from the event alone, never from the device, so that a pushed event acts as a pad's.
+            auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            if (button == SDL_CONTROLLER_BUTTON_START) return Request::kPause;
+            if (auto step = padStep(button); step && !playing_) painter_.navigate(*step);
+            if (button == SDL_CONTROLLER_BUTTON_A) {
+                if (playing_)
+                    painter_.shortcut("E");
+                else
+                    painter_.pressFocused();
+            }
+            if (button == SDL_CONTROLLER_BUTTON_X) painter_.shortcut("F");
             break;
+        }
         default:
             break;
     }
-    return true;
+    return Request::kNone;
 }
 
 Vec2 PlayerInput::keyMove() const {
@@ -187,10 +232,10 @@ void PlayerInput::apply(Engine& engine, double dt) {
 
     // Playing: the view is there to look around in. The keypad wants the pointer back.
     bool playing = took && !engine.keyboard().isOpen();
-    if (playing && !playing_) freed_ = false;
     playing_ = playing;
+    walking_ = playing && !pinned(*took);
     if (!playing) sticks_.clear();
-    capture(playing && !freed_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS));
+    capture(playing && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS));
     painter_.showStick(playing ? sticks_.stick() : std::nullopt, radius);
 }
 

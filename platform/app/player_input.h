@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/math.h"
+#include "platform/engine/stick_driver.h"
 #include "platform/ui/twin_stick.h"
 
 namespace eh {
@@ -23,13 +24,17 @@ public:
     PlayerInput(const PlayerInput&) = delete;
     PlayerInput& operator=(const PlayerInput&) = delete;
 
-    // False when the event asks to leave the game.
-    bool handle(const SDL_Event& event);
+    // What an event asks of the window beyond the game's own input.
+    enum class Request { kNone, kPause, kCaptions };
+    Request handle(const SDL_Event& event);
     // Once a frame, before the game's frame: walking and looking for the shown twin stick, the pointer's
     // capture, and the move stick for the painter to draw.
     void apply(Engine& engine, double dt);
-    // The window lost focus: nothing stays held, and the pointer goes free.
+    // The window lost focus or the game paused: nothing stays held, and the pointer goes free.
     void letGo();
+    // The last apply found the player walking about: on the twin stick, not at the keypad, not pinned in a
+    // hiding place.
+    bool walking() const { return walking_; }
 
 private:
     Vec2 keyMove() const;
@@ -47,9 +52,8 @@ private:
     Vec2 pad_move_{0.0f}, pad_look_{0.0f};
     Vec2 mouse_look_{0.0f};
     bool playing_ = false;
+    bool walking_ = false;
     bool captured_ = false;
-    // The player freed the pointer with Escape; a click on the view takes it back.
-    bool freed_ = false;
 };
 
 }  // namespace eh

@@ -1,8 +1,9 @@
 #include "platform/app/window.h"
 
-// libepoxy's GL header first: it must come before anything else that declares GL.
+// The GL header first: libepoxy's must come before anything else that declares GL.
+#include "platform/render/gl.h"
+
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/imgui.h>
@@ -18,13 +19,16 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "platform/app/centre_dot.h"
 #include "platform/app/player_input.h"
-#include "platform/core/engine.h"
+#include "platform/app/world_text.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
 #include "platform/render/shaders.h"
-#include "platform/ui/widget_painter.h"
+#include "platform/app/widget_painter.h"
 
 namespace eh {
 
@@ -69,19 +73,25 @@ float fingertipPoints(SDL_Window* window, float pixel_scale) {
 
 }  // namespace
 
-Window::Window(int width, int height) {
+Window::Window(const std::string& title, int width, int height) {
     try {
         needDisplay();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) fail("");
         checkDriver();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+#if defined(__EMSCRIPTEN__)
+        // WebGL2, which is GLES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         // macOS hands out a core context only when it is forward compatible.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("escape-house", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) fail("");
         gl_context_ = SDL_GL_CreateContext(window_);
@@ -98,7 +108,7 @@ Window::Window(int width, int height) {
         io.LogFilename = nullptr;
         imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_context_);
         if (!imgui_sdl_) fail("ImGui cannot use the SDL window: ");
-        imgui_gl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+        imgui_gl_ = ImGui_ImplOpenGL3_Init(desktopGl() ? "#version 330 core" : "#version 300 es");
         if (!imgui_gl_) fail("ImGui cannot use OpenGL 3.3: ");
 
         int w = 0, h = 0, pixels_w = 0;
@@ -142,7 +152,43 @@ void Window::screenshotAt(std::filesystem::path file, double seconds) {
     screenshot_ = Screenshot{std::move(file), seconds};
 }
 
-bool Window::handleEvents() {
+void Window::pause() {
+    input_->letGo();
+    pause_.show();
+}
+
+void Window::setAway(bool away) {
+    if (away) pause();
+    away_ = away;
+}
+
+bool Window::pauseTakes(const SDL_Event& e, Engine& engine, bool& quit) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    if (!pause_.shown()) {
+        bool opens = false;
+        if (!pause_.cornerTakes(e, size, opens)) return false;
+        if (opens) pause();
+        return true;
+    }
+    switch (pause_.handle(e, size)) {
+        case PauseMenu::Choice::kResume:
+            pause_.hide();
+            break;
+        case PauseMenu::Choice::kCaptions:
+            captions_.toggle(engine.audio());
+            break;
+        case PauseMenu::Choice::kQuit:
+            quit = true;
+            break;
+        case PauseMenu::Choice::kNone:
+            break;
+    }
+    return true;
+}
+
+bool Window::handleEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -157,21 +203,46 @@ bool Window::handleEvents() {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    paused_ = true;
-                    input_->letGo();
+                    setAway(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    paused_ = false;
+                    setAway(false);
                     break;
                 default:
                     break;
             }
             continue;
         }
-        if (!input_->handle(e)) return false;
+        bool quit = false;
+        if (pauseTakes(e, engine, quit)) {
+            if (quit) return false;
+            continue;
+        }
+        switch (input_->handle(e)) {
+            case PlayerInput::Request::kPause:
+                pause();
+                break;
+            case PlayerInput::Request::kCaptions:
+                captions_.toggle(engine.audio());
+                break;
+            case PlayerInput::Request::kNone:
+                break;
+        }
     }
     return true;
+}
+
+std::vector<std::string> Window::captions(const Engine& engine) const {
+    return captions_.lines(engine.time());
+}
+
+bool Window::captionsOn(Engine& engine) const {
+    return captions_.on(engine.audio());
+}
+
+std::string Window::focused(Engine& engine) const {
+    return pause_.shown() ? pause_.focused(captionsOn(engine)) : painter_->focused();
 }
 
 void Window::draw(Engine& engine) {
@@ -187,12 +258,19 @@ void Window::draw(Engine& engine) {
         glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_->draw(engine.scene(), w, h, engine.time());
+    renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // Two frames on one tick of the clock (the browser's animation frames can share a timestamp) would give
+    // ImGui no time between them, which it refuses.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = std::max(io.DeltaTime, 1e-6f);
     ImGui::NewFrame();
     painter_->paint(engine);
+    if (input_->walking() && !paused()) paintCentreDot();
+    captions_.paint(engine.time());
+    pause_.paint(captions_.on(engine.audio()));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -233,10 +311,20 @@ bool Window::writeScreenshot(Engine& engine, const std::filesystem::path& file) 
 }
 
 bool Window::step(Engine& engine, double dt) {
-    if (!handleEvents()) return false;
-    if (!paused_) {
+    if (!handleEvents(engine)) return false;
+    if (AudioOutput* sound = engine.audio().output(); sound && sound_held_ != paused()) {
+        sound_held_ = paused();
+        sound->setPaused(sound_held_);
+    }
+    if (!paused()) {
         input_->apply(engine, dt);
         engine.frame(dt);
+        captions_.hear(engine.audio(), engine.time());
+        // The screenshot is of the frame whose game time reaches the moment, before it is shown.
+        if (screenshot_ && engine.time() >= screenshot_->at) {
+            exit_code_ = writeScreenshot(engine, screenshot_->file) ? 0 : 1;
+            return false;
+        }
     }
     draw(engine);
     SDL_GL_SwapWindow(window_);
@@ -249,20 +337,10 @@ int Window::run(Engine& engine) {
     while (true) {
         Uint64 now = SDL_GetPerformanceCounter();
         // A paused game counts none of the time it stood still.
-        double dt = paused_ ? 0.0 : static_cast<double>(now - last) / ticks_per_second;
+        double dt = paused() ? 0.0 : static_cast<double>(now - last) / ticks_per_second;
         last = now;
-        if (screenshot_ && !paused_) {
-            // The screenshot is of the frame whose game time reaches the moment, before it is shown.
-            if (!handleEvents()) return 0;
-            input_->apply(engine, dt);
-            engine.frame(dt);
-            if (engine.time() >= screenshot_->at) return writeScreenshot(engine, screenshot_->file) ? 0 : 1;
-            draw(engine);
-            SDL_GL_SwapWindow(window_);
-        } else if (!step(engine, dt)) {
-            return 0;
-        }
-        if (paused_) {
+        if (!step(engine, dt)) return exit_code_;
+        if (paused()) {
             // Nothing moves while paused: sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);
             continue;

@@ -6,9 +6,15 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/app/caption_board.h"
+#include "platform/app/pause_menu.h"
+#include "platform/render/world_letters.h"
+
 struct SDL_Window;
+union SDL_Event;
 
 namespace eh {
 
@@ -27,7 +33,7 @@ class Window {
   public:
     // Opens the window, `width` by `height` points; throws WindowError when there is no display or no
     // OpenGL 3.3.
-    explicit Window(int width = 1280, int height = 720);
+    explicit Window(const std::string& title, int width = 1280, int height = 720);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -35,12 +41,12 @@ class Window {
     // Writes the window as a PNG at the first frame whose game time reaches `seconds`, and ends the loop
     // there.
     void screenshotAt(std::filesystem::path file, double seconds);
-    // Plays in real time until the player leaves or the window is closed. 0, or 1 when the screenshot could
+    // Plays in real time until the player quits or the window is closed. 0, or 1 when the screenshot could
     // not be written.
     int run(Engine& engine);
 
     // One frame of `dt` game seconds: input, the game's frame (none while paused), drawing, showing it.
-    // False once the player has asked to leave.
+    // False once the player has asked to leave, or the screenshot is taken.
     bool step(Engine& engine, double dt);
     // Draws the game as it stands, without stepping it, and reads the picture back: rows top down, RGB.
     struct Picture {
@@ -52,10 +58,23 @@ class Window {
     bool writeScreenshot(Engine& engine, const std::filesystem::path& file);
     // Draws the game as it stands into the window's back buffer, without stepping or showing it.
     void draw(Engine& engine);
-    // Minimised or out of focus: game time stands still until the player comes back.
-    bool paused() const { return paused_; }
+    // Game time stands still: the pause overlay shows, or the window is minimised or out of focus (and shows
+    // the overlay when the player comes back).
+    bool paused() const { return away_ || pause_.shown(); }
+    // The window went out of sight (minimised, out of focus, a page in a hidden tab) or came back. Whoever
+    // comes back finds the pause overlay, not a game already running on.
+    void setAway(bool away);
+    bool pauseShown() const { return pause_.shown(); }
+    // Shows the pause overlay, as the player's pause does.
+    void pause();
+    // The captions showing, the newest last.
+    std::vector<std::string> captions(const Engine& engine) const;
+    bool captionsOn(Engine& engine) const;
+    // The words on what Enter or the gamepad's A would press, as last drawn; empty when there is nothing.
+    std::string focused(Engine& engine) const;
     const Renderer& renderer() const { return *renderer_; }
     Renderer& renderer() { return *renderer_; }
+    WidgetPainter& widgets() { return *painter_; }
     SDL_Window* sdlWindow() const { return window_; }
 
   private:
@@ -66,7 +85,10 @@ class Window {
 
     void close();
     // False once the player has asked to quit.
-    bool handleEvents();
+    bool handleEvents(Engine& engine);
+    // Whether the event was for the pause overlay, open or about to open; false on the player's Quit too, in
+    // `quit`.
+    bool pauseTakes(const SDL_Event& event, Engine& engine, bool& quit);
     Picture readBack() const;
 
     SDL_Window* window_ = nullptr;
@@ -75,10 +97,17 @@ class Window {
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
     std::unique_ptr<Renderer> renderer_;
+    std::vector<TextVertex> letters_;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<PlayerInput> input_;
-    bool paused_ = false;
+    // Minimised or out of focus.
+    bool away_ = false;
+    // Whether the sounds on the device are held for a pause.
+    bool sound_held_ = false;
+    PauseMenu pause_;
+    CaptionBoard captions_;
     std::optional<Screenshot> screenshot_;
+    int exit_code_ = 0;
 };
 
 }  // namespace eh

@@ -6,10 +6,10 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/synth.h"
-#include "platform/core/engine.h"
+#include "platform/audio/clip.h"
 #include "platform/core/scene.h"
-#include "platform/render/model.h"
+#include "platform/core/camera.h"
+#include "platform/core/program_name.h"
 
 namespace eh {
 namespace {
@@ -24,14 +24,14 @@ void forEachSource(const Scene& scene, F&& f) {
 }  // namespace
 
 void AudioSource::play() {
-    if (Engine* e = object().scene().engine()) e->audio().play(*this);
+    if (audio_) audio_->play(*this);
 }
 
 void AudioSource::stop() {
-    if (Engine* e = object().scene().engine()) e->audio().stop(*this);
+    if (audio_) audio_->stop(*this);
 }
 
-Audio::Audio(std::ostream& errors) : errors_(errors) {}
+Audio::Audio(const ClipSet& clips, std::ostream& errors) : clips_(clips), errors_(errors) {}
 Audio::~Audio() = default;
 
 void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
@@ -44,6 +44,7 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
 
 void Audio::setScene(Scene* scene) {
     scene_ = scene;
+    if (scene_) forEachSource(*scene_, [&](AudioSource& source) { adopt(source); });
     reportUnknownClips();
     if (!output_) return;
     prepareClips();
@@ -57,8 +58,8 @@ void Audio::prepareClips() {
 void Audio::reportUnknownClips() {
     if (!scene_) return;
     forEachSource(*scene_, [&](AudioSource& source) {
-        if (isKnownClip(source.clip) || !reported_.insert(source.clip).second) return;
-        errors_ << "escape-house: scene " << scene_->name() << ", object " << source.object().path()
+        if (clips_.knows(source.clip) || !reported_.insert(source.clip).second) return;
+        errors_ << programName() << ": scene " << scene_->name() << ", object " << source.object().path()
                 << ": there is no sound called \"" << source.clip << "\"; it plays as a soft click\n";
     });
 }
@@ -70,6 +71,7 @@ void Audio::play(AudioSource& source) {
     if (!source.playing_) playing_.push_back(&source);
     source.playing_ = true;
     played_.push_back(source.object().name());
+    started_clips_.push_back(source.clip);
     if (output_) output_->play(source, source.object().position());
 }
 
@@ -111,6 +113,10 @@ void Audio::updateListener() {
 
 std::vector<std::string> Audio::takePlayed() {
     return std::exchange(played_, {});
+}
+
+std::vector<std::string> Audio::takeStartedClips() {
+    return std::exchange(started_clips_, {});
 }
 
 void Audio::clear() {

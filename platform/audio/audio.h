@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
+
 namespace eh {
 
 class AudioOutput;
-class AudioSource;
+struct ClipSet;
 class Scene;
 
 class Audio {
   public:
     // A scene's sound with a clip the game has no sound for is reported on `errors`, once for each name.
-    explicit Audio(std::ostream& errors);
+    Audio(const ClipSet& clips, std::ostream& errors);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -26,8 +28,11 @@ class Audio {
     // silence. Sounds already playing start on the new output.
     void setOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput* output() const { return output_.get(); }
-    // The scene whose first active camera hears the sounds; the output makes its clips ready.
+    // The scene whose first active camera hears the sounds; its sources play here, and the output makes
+    // their clips ready.
     void setScene(Scene* scene);
+    // A source that joined the scene after it loaded plays here too.
+    void adopt(AudioSource& source) { source.audio_ = this; }
 
     // A sound on an object that is not showing stays silent, as it would stop at once.
     void play(AudioSource& source);
@@ -39,6 +44,9 @@ class Audio {
     void advance(double dt);
     // The names of the objects whose sounds started since the last call, in order.
     std::vector<std::string> takePlayed();
+    // The clips that started since the last call, in order: what a player heard, for the captions.
+    std::vector<std::string> takeStartedClips();
+    const ClipSet& clips() const { return clips_; }
     // The scene ends: its sounds stop with it.
     void clear();
 
@@ -47,12 +55,14 @@ class Audio {
     void prepareClips();
     void reportUnknownClips();
 
+    const ClipSet& clips_;
     std::ostream& errors_;
     std::set<std::string> reported_;
     std::unique_ptr<AudioOutput> output_;
     Scene* scene_ = nullptr;
     std::vector<AudioSource*> playing_;
     std::vector<std::string> played_;
+    std::vector<std::string> started_clips_;
 };
 
 }  // namespace eh

@@ -17,6 +17,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_bank.h"
+#include "platform/core/program_name.h"
 
 namespace eh {
 namespace {
@@ -36,7 +37,8 @@ std::array<ALfloat, 3> toAl(Vec3 v) {
 
 class OpenAlOutput final : public AudioOutput {
   public:
-    OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+    OpenAlOutput(ALCdevice* device, ALCcontext* context, const ClipSet& clips)
+        : device_(device), context_(context), clips_(clips) {
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         for (int i = 0; i < kVoices; ++i) {
             ALuint source = 0;
@@ -93,6 +95,15 @@ class OpenAlOutput final : public AudioOutput {
         for (Voice& v : voices_) {
             alSourceStop(v.source);
             v.owner = nullptr;
+        }
+    }
+
+    void setPaused(bool paused) override {
+        for (Voice& v : voices_) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            if (paused && state == AL_PLAYING) alSourcePause(v.source);
+            if (!paused && state == AL_PAUSED) alSourcePlay(v.source);
         }
     }
 
@@ -199,18 +210,18 @@ ALCdevice* openDefaultDevice() {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openSoundDevice(std::ostream& errors) {
+std::unique_ptr<AudioOutput> openSoundDevice(const ClipSet& clips, std::ostream& errors) {
     if (ALCdevice* device = openDefaultDevice()) {
         ALCcontext* context = alcCreateContext(device, nullptr);
         if (context && alcMakeContextCurrent(context)) {
-            auto output = std::make_unique<OpenAlOutput>(device, context);
+            auto output = std::make_unique<OpenAlOutput>(device, context, clips);
             if (output->hasVoices()) return output;
         } else {
             if (context) alcDestroyContext(context);
             alcCloseDevice(device);
         }
     }
-    errors << "escape-house: no sound device; playing without sound\n";
+    errors << programName() << ": no sound device; playing without sound\n";
     return nullptr;
 }
 

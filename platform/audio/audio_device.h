@@ -12,6 +12,7 @@
 namespace eh {
 
 class AudioSource;
+struct ClipSet;
 
 // Positions and directions are the game's world coordinates.
 class AudioOutput {
@@ -23,6 +24,8 @@ class AudioOutput {
     virtual void play(const AudioSource& source, Vec3 position) = 0;
     virtual void stop(const AudioSource& source) = 0;
     virtual void stopAll() = 0;
+    // While the game is paused every sound holds still, and goes on from where it was when play resumes.
+    virtual void setPaused(bool) {}
     virtual void moveSource(const AudioSource& source, Vec3 position) = 0;
     virtual void setListener(Vec3 position, Vec3 forward, Vec3 up) = 0;
     // Where the source is heard while its clip still sounds; nothing once it has ended or been stopped.
@@ -31,6 +34,6 @@ class AudioOutput {
 
 // The default sound device, or nullptr after one line on `errors` when there is none: the game then plays
 // without sound. Only the windowed game links this.
-std::unique_ptr<AudioOutput> openSoundDevice(std::ostream& errors);
+std::unique_ptr<AudioOutput> openSoundDevice(const ClipSet& clips, std::ostream& errors);
 
 }  // namespace eh

@@ -1,5 +1,5 @@
-// A sound that scripts play and stop. Its clip is made by the synthesiser; `length` is how long one play
-// lasts.
+// A sound that scripts play and stop, by the name of one of the game's clips; `length` is how long one play
+// lasts. It plays once the engine has handed it the scene's sound keeper.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 #include "platform/core/component.h"
 
 namespace eh {
+
+class Audio;
 
 class AudioSource : public Component {
   public:
@@ -21,6 +23,7 @@ class AudioSource : public Component {
 
   private:
     friend class Audio;
+    Audio* audio_ = nullptr;
     bool playing_ = false;
     double remaining_ = 0.0;
 };

@@ -4,14 +4,23 @@
 
 namespace eh {
 
-ClipBank::ClipBank() : clips_(clipNames().size()), maker_([this](std::stop_token stop) { makeAll(stop); }) {}
+ClipBank::ClipBank(const ClipSet& clips) : set_(clips), clips_(clips.names.size()) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    makeAll();
+#else
+    maker_ = std::thread([this] { makeAll(); });
+#endif
+}
 
-// The jthread asks the maker to stop and joins it; a clip half made is finished first.
-ClipBank::~ClipBank() = default;
+// Asks the maker to stop and joins it; a clip half made is finished first.
+ClipBank::~ClipBank() {
+    stop_ = true;
+    if (maker_.joinable()) maker_.join();
+}
 
-void ClipBank::makeAll(std::stop_token stop) {
-    for (std::size_t i = 0; i < clips_.size() && !stop.stop_requested(); ++i) {
-        Clip clip = synthesise(clipNames()[i]);
+void ClipBank::makeAll() {
+    for (std::size_t i = 0; i < clips_.size() && !stop_; ++i) {
+        Clip clip = set_.make(set_.names[i]);
         std::lock_guard lock(mutex_);
         clips_[i] = std::move(clip);
         count_ = i + 1;
@@ -20,7 +29,7 @@ void ClipBank::makeAll(std::stop_token stop) {
 }
 
 std::size_t ClipBank::indexOf(std::string_view name) const {
-    return static_cast<std::size_t>(std::ranges::find(clipNames(), name) - clipNames().begin());
+    return static_cast<std::size_t>(std::find(set_.names.begin(), set_.names.end(), name) - set_.names.begin());
 }
 
 const Clip& ClipBank::get(std::string_view name) {
@@ -36,7 +45,7 @@ const Clip* ClipBank::find(std::string_view name, bool wait) {
     std::unique_lock lock(mutex_);
     if (i == clips_.size()) {
         auto it = unknown_.find(name);
-        if (it == unknown_.end()) it = unknown_.emplace(name, synthesise(name)).first;
+        if (it == unknown_.end()) it = unknown_.emplace(name, set_.make(name)).first;
         return &it->second;
     }
     if (wait) made_.wait(lock, [&] { return count_ > i; });

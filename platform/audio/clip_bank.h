@@ -1,8 +1,10 @@
 // The game's clips, made on a thread of their own from the moment the sound output opens, so the first frame
-// does not wait for all of them. Asking for a clip that is not made yet waits for that one alone.
+// does not wait for all of them. Asking for a clip that is not made yet waits for that one alone. A build
+// without threads (the web's) makes them all when the bank opens.
 #pragma once
 
 #include <condition_variable>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/synth.h"
+#include "platform/audio/clip.h"
 
 namespace eh {
 
 class ClipBank {
   public:
-    ClipBank();
+    explicit ClipBank(const ClipSet& clips);
     ~ClipBank();
     ClipBank(const ClipBank&) = delete;
     ClipBank& operator=(const ClipBank&) = delete;
@@ -27,16 +29,18 @@ class ClipBank {
     const Clip* ready(std::string_view name);
 
   private:
-    void makeAll(std::stop_token stop);
+    void makeAll();
     const Clip* find(std::string_view name, bool wait);
     std::size_t indexOf(std::string_view name) const;
 
+    const ClipSet& set_;
     std::mutex mutex_;
     std::condition_variable made_;
     std::vector<Clip> clips_;
     std::size_t count_ = 0;  // clips_[0, count_) are made; the thread makes them in order
     std::map<std::string, Clip, std::less<>> unknown_;
-    std::jthread maker_;
+    std::atomic<bool> stop_{false};
+    std::thread maker_;
 };
 
 }  // namespace eh

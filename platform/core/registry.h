@@ -40,6 +40,12 @@ struct ClassVarInfo {
     std::function<void()> reset;  // back to its process-start value
 };
 
+// A rule the scene check holds a field's value to: the problem with it, or empty when it is sound.
+struct FieldCheck {
+    std::string field;
+    std::function<std::string(const Component&)> problem;
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type;
@@ -47,6 +53,7 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::vector<RefInfo> refs;
     std::vector<ClassVarInfo> classVars;
+    std::vector<FieldCheck> checks;
 
     const FieldInfo* field(std::string_view n) const;
     const RefInfo* ref(std::string_view n) const;
@@ -84,6 +91,12 @@ public:
         type_.refs.push_back({std::move(name), typeid(R), bind, isSet});
         return *this;
     }
+    // What the scene check says of a field's value, empty when it is sound.
+    TypeBuilder& check(std::string field, std::function<std::string(const T&)> problem) {
+        type_.checks.push_back(
+            {std::move(field), [problem = std::move(problem)](const Component& c) { return problem(static_cast<const T&>(c)); }});
+        return *this;
+    }
     template <class V>
     TypeBuilder& classVar(std::string name, V* variable, V initial) {
         type_.classVars.push_back({std::move(name), kindOf<V>(), [variable] { return toValue(*variable); },
@@ -111,7 +124,7 @@ public:
     template <class T>
     TypeBuilder<T> add(std::string name) {
         auto type = std::make_unique<ComponentType>(
-            ComponentType{name, typeid(T), [] { return std::make_unique<T>(); }, {}, {}, {}});
+            ComponentType{name, typeid(T), [] { return std::make_unique<T>(); }, {}, {}, {}, {}});
         by_type_.emplace(typeid(T), type.get());
         auto& slot = by_name_[name];
         slot = std::move(type);

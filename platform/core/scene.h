@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/scene_object.h"
-#include "platform/nav/walk_mesh_settings.h"
+#include "platform/core/walk_mesh_settings.h"
 
 namespace eh {
 

@@ -1,21 +1,19 @@
 #include "platform/core/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/audio_source.h"
-#include "platform/audio/synth.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_json.h"
 
 namespace eh {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr int kMaxPrefabDepth = 8;
+using Json = SceneJson;
 
 bool isPlainName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -23,10 +21,11 @@ bool isPlainName(std::string_view name) {
     });
 }
 
-std::string pointerTo(const std::string& base, std::string_view key) {
-    std::string escaped;
-    for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return base + "/" + escaped;
+// How many objects hold this one, itself included.
+int nesting(const SceneObject* o) {
+    int n = 0;
+    for (; o; o = o->parent()) ++n;
+    return n;
 }
 
 struct PendingRef {
@@ -44,17 +43,6 @@ public:
 
     [[noreturn]] void fail(const std::string& where, const std::string& problem) const {
         throw SceneError(file_, where, problem);
-    }
-
-    Json readFile(const std::filesystem::path& path, const std::string& shown) const {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw SceneError(shown, "", "cannot be read; is the game's scenes folder complete?");
-        try {
-            return Json::parse(in);
-        } catch (const Json::exception& e) {  // a syntax error, or a number too large for any type
-            std::string what = e.what();
-            throw SceneError(shown, "", "damaged JSON: " + what.substr(what.find(']') + 2));
-        }
     }
 
     std::unique_ptr<Scene> scene(const Json& root, std::string name) {
@@ -75,7 +63,11 @@ public:
 private:
     float number(const Json& json, const std::string& where) const {
         if (!json.is_number()) fail(where, "expected a number");
-        return json.get<float>();
+        double d = json.get<double>();
+        if (!(std::abs(d) <= kMaxSceneNumber))
+            fail(where, "expected a number from -" + std::to_string(std::lround(kMaxSceneNumber)) + " to " +
+                            std::to_string(std::lround(kMaxSceneNumber)));
+        return static_cast<float>(d);
     }
 
     void settings(const Json& json, const std::string& where) {
@@ -106,6 +98,8 @@ private:
             else if (key == "cellHeight") s.cellHeight = v;
             else fail(at, "unknown walk-mesh setting");
         }
+        // Checked here, where the file can be named, rather than when the house bakes its walk mesh.
+        if (auto bad = walkMeshProblem(s)) fail(pointerTo(where, bad->setting), bad->problem);
         scene_->setWalkMesh(s);
     }
 
@@ -114,26 +108,42 @@ private:
         for (auto& [name, value] : json.items()) object(name, value, pointerTo(where, name), parent);
     }
 
-    Json expandPrefab(Json json, const std::string& where, int depth) {
-        if (!json.is_object() || !json.contains("prefab")) return json;
+    // The object with its prefab's keys under its own; nothing when it uses no prefab.
+    std::optional<Json> expandPrefab(const Json& json, const std::string& where, int depth) {
+        if (!json.is_object() || !json.contains("prefab")) return std::nullopt;
         if (depth >= kMaxPrefabDepth) fail(where, "prefabs nest too deep (a prefab that uses itself?)");
         const Json& name = json["prefab"];
         if (!name.is_string() || !isPlainName(name.get<std::string>()))
             fail(pointerTo(where, "prefab"), "expected the name of a file in scenes/prefabs");
-        std::filesystem::path file = folder_ / "prefabs" / (name.get<std::string>() + ".json");
+        const Json& file = prefab(name.get<std::string>(), pointerTo(where, "prefab"));
+        std::optional<Json> inner = expandPrefab(file, where, depth + 1);
+        Json base = inner ? std::move(*inner) : file;
+        base.merge_patch(json);
+        base.erase("prefab");
+        return base;
+    }
+
+    // Each prefab file is read once in a load, however often the scene uses it.
+    const Json& prefab(const std::string& name, const std::string& where) {
+        if (auto known = prefabs_.find(name); known != prefabs_.end()) return known->second;
+        std::filesystem::path file = folder_ / "prefabs" / (name + ".json");
         // Without the error code a name too long for the file system would throw past the loader.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) fail(pointerTo(where, "prefab"), "no prefab file " + file.string());
-        Json base = expandPrefab(readFile(file, file.string()), where, depth + 1);
-        json.erase("prefab");
-        base.merge_patch(json);
-        return base;
+        if (!std::filesystem::is_regular_file(file, ec)) fail(where, "no prefab file " + file.string());
+        return prefabs_.emplace(name, readSceneJson(file, file.string())).first->second;
     }
 
     void object(const std::string& name, const Json& raw, const std::string& where, SceneObject* parent) {
         if (name.empty() || name.find('/') != std::string::npos)
             fail(where, "an object's name must not be empty or contain '/'");
-        Json json = expandPrefab(raw, where, 0);
+        if (++object_count_ > kMaxSceneObjects)
+            fail(where, "more than " + std::to_string(kMaxSceneObjects) +
+                            " objects, counting those prefabs bring (prefabs that use others many times?)");
+        if (nesting(parent) >= kMaxObjectNesting)
+            fail(where, "objects nest deeper than " + std::to_string(kMaxObjectNesting) +
+                            " levels, counting those prefabs bring (a prefab that uses itself?)");
+        std::optional<Json> expanded = expandPrefab(raw, where, 0);
+        const Json& json = expanded ? *expanded : raw;
         if (!json.is_object()) fail(where, "expected an object");
         SceneObject& o = scene_->create(name, parent);
         for (auto& [key, value] : json.items()) {
@@ -161,7 +171,7 @@ private:
                 return e.is_number();
             }))
             fail(where, "expected three numbers [x, y, z]");
-        return {json[0].get<float>(), json[1].get<float>(), json[2].get<float>()};
+        return {number(json[0], where + "/0"), number(json[1], where + "/1"), number(json[2], where + "/2")};
     }
 
     void components(SceneObject& o, const Json& json, const std::string& where) {
@@ -208,6 +218,8 @@ private:
     std::string file_;
     Scene* scene_ = nullptr;
     std::vector<PendingRef> refs_;
+    std::map<std::string, Json> prefabs_;
+    int object_count_ = 0;
 };
 
 std::string componentPointer(const SceneObject& o, const std::string& type) {
@@ -228,7 +240,7 @@ std::unique_ptr<Scene> SceneLoader::load(std::string_view name) const {
         throw SceneError(std::string(name), "", "not a scene name (letters, digits, '_' and '-' only)");
     std::string file = fileOf(name);
     Build build(registry_, folder_, file);
-    return build.scene(build.readFile(file, file), std::string(name));
+    return build.scene(readSceneJson(file, file), std::string(name));
 }
 
 std::string SceneLoader::fileOf(std::string_view name) const {
@@ -249,10 +261,10 @@ std::vector<std::string> SceneLoader::check(std::string_view name) const {
                     problems.push_back(SceneError(file, pointerTo(componentPointer(*o, type->name), ref.name),
                                                   "reference " + type->name + "." + ref.name + " is not set")
                                            .what());
-            if (auto* source = dynamic_cast<AudioSource*>(c.get()); source && !isKnownClip(source->clip))
-                problems.push_back(SceneError(file, pointerTo(componentPointer(*o, type->name), "clip"),
-                                              "there is no sound called \"" + source->clip + "\"")
-                                       .what());
+            for (auto& rule : type->checks)
+                if (std::string problem = rule.problem(*c); !problem.empty())
+                    problems.push_back(
+                        SceneError(file, pointerTo(componentPointer(*o, type->name), rule.field), problem).what());
         }
     return problems;
 }
@@ -261,7 +273,8 @@ std::vector<std::string> SceneLoader::sceneNames() const {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(folder_, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
+        // A folder or other non-file named like a scene is listed too, so that the check reports it.
+        if (entry.path().extension() == ".json")
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;

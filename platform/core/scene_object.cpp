@@ -66,7 +66,14 @@ void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat turn = angleAxis(degrees, axis);
     Pose parent = parentPose();
     Pose me = worldPose();
-    setWorld(parent, point + turn * (me.position - point), turn * me.rotation);
+    // A door a thousand units from the origin moves less than a float step there in a short frame: worked
+    // in doubles, with the rest the last turn's rounding dropped, it turns as far in many short frames as
+    // in a few long ones.
+    glm::dvec3 hinge(point);
+    glm::dvec3 from = glm::dvec3(me.position) + glm::dvec3(turn_rest_);
+    glm::dvec3 to = hinge + glm::dquat(turn) * (from - hinge);
+    setWorld(parent, Vec3(to), turn * me.rotation);
+    turn_rest_ = Vec3(to - glm::dvec3(position()));
 }
 
 void SceneObject::lookAt(Vec3 point) {

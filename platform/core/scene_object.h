@@ -64,7 +64,8 @@ public:
         return parent_ ? std::max(parent_->worldVersion(), version_) : version_;
     }
 
-    // Turns the object about the line through `point` along `axis`, moving it with the turn.
+    // Turns the object about the line through `point` along `axis`, moving it with the turn. Many small turns
+    // in a row end where one large turn would, also far from the origin.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
     // Turns forward towards `point`, world up as up.
     void lookAt(Vec3 point);
@@ -117,8 +118,14 @@ private:
     Vec3 local_position_{0.0f};
     Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 local_scale_{1.0f};
+    // What rounding the world position to floats left out of the last turn, added back in the next one. Any
+    // other change of the transform drops it.
+    Vec3 turn_rest_{0.0f};
     // Stamps from one counter for all objects, so the newest stamp on the chain of parents tells.
-    void touch() { version_ = ++changes_; }
+    void touch() {
+        version_ = ++changes_;
+        turn_rest_ = Vec3{0.0f};
+    }
     static inline std::uint64_t changes_ = 0;
     std::uint64_t version_ = 0;
 };

@@ -4,10 +4,11 @@
 //   start(uks1lahtis());
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace eh {
 
@@ -22,12 +23,12 @@ public:
 
         Sequence get_return_object() { return Sequence{Handle::from_promise(*this)}; }
         // Nothing runs until the scheduler starts it, so the scheduler is known at the first wait.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&&) = delete;

@@ -1,10 +1,11 @@
 #include "platform/core/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sstream>
+
+#include "platform/core/number_text.h"
 
 namespace eh {
 namespace {
@@ -15,16 +16,12 @@ std::string floatText(float f) {
     return buf;
 }
 
-std::optional<double> parseNumber(std::string_view text) {
-    double d = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return d;
-}
+// Whether a float holds it: beyond the largest float a number would turn infinite.
+bool fitsFloat(double d) { return std::abs(d) <= std::numeric_limits<float>::max(); }
 
 std::optional<Value> toKind(FieldKind kind, double d, std::string& problem) {
     if (kind == FieldKind::Float) {
-        if (!std::isfinite(d)) return problem = "expected a finite number", std::nullopt;
+        if (!fitsFloat(d)) return problem = "expected a finite number within 3.4e38 of 0", std::nullopt;
         return Value{static_cast<float>(d)};
     }
     if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
@@ -85,7 +82,7 @@ std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json
             if (!json.is_array()) break;
             std::vector<float> v;
             for (auto& e : json) {
-                if (!e.is_number()) return std::nullopt;
+                if (!e.is_number() || !fitsFloat(e.get<double>())) return std::nullopt;
                 v.push_back(e.get<float>());
             }
             return Value{v};
@@ -113,7 +110,7 @@ std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string
             std::istringstream in{std::string(text)};
             for (std::string word; in >> word;) {
                 auto d = parseNumber(word);
-                if (!d) return std::nullopt;
+                if (!d || !fitsFloat(*d)) return std::nullopt;
                 v.push_back(static_cast<float>(*d));
             }
             return Value{v};

@@ -1,4 +1,5 @@
 #include "platform/core/web_address.h"
+#include "platform/core/program_name.h"
 
 #include <iostream>
 
@@ -16,7 +17,7 @@ bool isSafeWebAddress(std::string_view address) {
 
 void WebOpener::open(std::string_view address) {
     if (!isSafeWebAddress(address)) {
-        std::cerr << "escape-house: not opening \"" << address << "\": only https addresses are opened\n";
+        std::cerr << programName() << ": not opening \"" << address << "\": only https addresses are opened\n";
         return;
     }
     launch(std::string(address));

@@ -1,4 +1,4 @@
-// The doctor's legs: walks its object along the walk mesh towards a destination. The object's origin is at
+// An agent's legs: walks its object along the walk mesh towards a destination. The object's origin is at
 // its feet.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/scene_object.h"
+#include "platform/nav/bake_plan.h"
 #include "platform/nav/nav_agent.h"
 
 namespace eh {
@@ -32,13 +33,13 @@ constexpr int kMaxPathPolys = 1024;
 constexpr float kWarpDistance = 1e-4f;
 // Slower than this the agent keeps facing the way it faces.
 constexpr float kTurnSpeedThreshold = 0.05f;
-// A bigger grid would take more memory and time than a bake at scene load can afford.
-constexpr int kMaxGridCells = 1 << 24;
 // The bake is split into tiles of about this many cells a side, built side by side on all cores: one
 // thread takes several hundred milliseconds over the house at the default cell size.
 constexpr int kTileCells = 64;
 
 constexpr unsigned short kWalkFlag = 1;
+// A walkable polygon that one search keeps off.
+constexpr unsigned short kAvoidedFlag = 2;
 
 struct RecastFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -317,32 +318,11 @@ Navigation::~Navigation() {
 }
 
 bool Navigation::Impl::build(const WalkMeshInput& input, const WalkMeshSettings& s, std::string& problem) {
-    if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f && s.agentHeight > 0.0f && s.agentRadius >= 0.0f &&
-          s.agentClimb >= 0.0f && s.agentSlope >= 0.0f && s.agentSlope < 90.0f)) {
-        problem = "walk-mesh settings out of range (cell sizes and agent height must be positive)";
-        return false;
-    }
+    std::optional<BakePlan> plan = planBake(input, s, problem);
+    if (!plan) return false;
     const int nv = static_cast<int>(input.vertices.size());
     const int nt = static_cast<int>(input.triangles.size() / 3);
-    if (nt == 0 || nv == 0) {
-        problem = "no walk-mesh geometry in the scene";
-        return false;
-    }
-    for (int i : input.triangles)
-        if (i < 0 || i >= nv) {
-            problem = "a walk-mesh triangle refers to a missing vertex";
-            return false;
-        }
-    Vec3 lo = input.vertices[0], hi = lo;
-    for (Vec3 v : input.vertices) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            problem = "a walk-mesh vertex is not a finite number";
-            return false;
-        }
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-    }
-    origin = glm::round((lo + hi) * 0.5f);
+    origin = plan->origin;
 
     Bake bake{};
     bake.triangles = input.triangles.data();
@@ -354,13 +334,13 @@ bool Navigation::Impl::build(const WalkMeshInput& input, const WalkMeshSettings&
         bake.vertices.insert(bake.vertices.end(), {local.x, local.y, local.z});
     }
     rcConfig& cfg = bake.config;
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
+    cfg.cs = plan->cs;
+    cfg.ch = plan->ch;
+    cfg.walkableSlopeAngle = plan->slope;
+    cfg.walkableHeight = plan->walkable_height;
+    cfg.walkableClimb = plan->walkable_climb;
+    cfg.walkableRadius = plan->walkable_radius;
+    cfg.maxEdgeLen = plan->max_edge_len;
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
@@ -369,21 +349,9 @@ bool Navigation::Impl::build(const WalkMeshInput& input, const WalkMeshSettings&
     cfg.detailSampleMaxError = s.cellHeight;
     // Tiles overlap their neighbours by this much, so that erosion and regions agree at the seams.
     cfg.borderSize = cfg.walkableRadius + 3;
-    Vec3 bmin = toMesh(lo), bmax = toMesh(hi);
-    // Room above the highest top, so that a roof's upper side still has a cell to stand in.
-    bmax.y += s.agentHeight;
-    rcVcopy(cfg.bmin, &bmin.x);
-    rcVcopy(cfg.bmax, &bmax.x);
-    int width = 0, height = 0;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &width, &height);
-    if (static_cast<double>(width) * height > kMaxGridCells) {
-        problem = "the walk-mesh geometry covers too wide an area for the cell size";
-        return false;
-    }
-    if ((bmax.y - bmin.y) / cfg.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-        problem = "the walk-mesh geometry is too tall for the cell height";
-        return false;
-    }
+    rcVcopy(cfg.bmin, &plan->bmin.x);
+    rcVcopy(cfg.bmax, &plan->bmax.x);
+    const int width = plan->width, height = plan->height;
     // Tiles of about kTileCells a side, evenly spread: the layout depends on the input alone, so that the
     // mesh is the same however many threads build it.
     int tiles_x = std::max(1, (width + kTileCells - 1) / kTileCells);
@@ -420,9 +388,10 @@ bool Navigation::Impl::build(const WalkMeshInput& input, const WalkMeshSettings&
     {
         unsigned threads =
             std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(tiles.size()));
-        std::vector<std::jthread> helpers;
+        std::vector<std::thread> helpers;
         for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
         work();
+        for (auto& helper : helpers) helper.join();
     }
     auto drop = [&] {
         for (auto& tile : tiles) dtFree(std::exchange(tile.data, nullptr));
@@ -554,16 +523,28 @@ void Navigation::advance(float dt) {
     }
 }
 
-std::optional<std::vector<Vec3>> Navigation::findPath(Vec3 from, Vec3 to) const {
+std::optional<std::vector<Vec3>> Navigation::findPath(Vec3 from, Vec3 to,
+                                                      const std::vector<Vec3>& avoid) const {
     const Impl& m = *impl_;
     auto start = m.nearest(m.toMesh(from), kReach);
     auto end = m.nearest(m.toMesh(to), kReach);
     if (!start || !end) return std::nullopt;
+    // The polygons to keep off lose their walk flag for this one search.
+    dtQueryFilter filter = m.filter;
+    filter.setExcludeFlags(kAvoidedFlag);
+    std::vector<dtPolyRef> avoided;
+    for (Vec3 p : avoid)
+        if (auto hit = m.nearest(m.toMesh(p), kReach);
+            hit && hit->ref != start->ref && hit->ref != end->ref) {
+            m.mesh->setPolyFlags(hit->ref, kAvoidedFlag);
+            avoided.push_back(hit->ref);
+        }
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int count = 0;
-    if (dtStatusFailed(m.query->findPath(start->ref, end->ref, &start->point.x, &end->point.x, &m.filter,
-                                         polys.data(), &count, kMaxPathPolys)) ||
-        count == 0 || polys[static_cast<size_t>(count - 1)] != end->ref)
+    dtStatus status = m.query->findPath(start->ref, end->ref, &start->point.x, &end->point.x, &filter,
+                                        polys.data(), &count, kMaxPathPolys);
+    for (dtPolyRef ref : avoided) m.mesh->setPolyFlags(ref, kWalkFlag);
+    if (dtStatusFailed(status) || count == 0 || polys[static_cast<size_t>(count - 1)] != end->ref)
         return std::nullopt;
     std::vector<float> corners(static_cast<size_t>(kMaxPathPolys) * 3);
     int corner_count = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/nav/walk_mesh_settings.h"
+#include "platform/core/walk_mesh_settings.h"
 
 namespace eh {
 
@@ -40,8 +40,9 @@ class Navigation {
     void advance(float dt);
 
     // The walk-mesh path between two points (straight segments, both ends included), or nothing when either
-    // point is off the mesh or they are not connected.
-    std::optional<std::vector<Vec3>> findPath(Vec3 from, Vec3 to) const;
+    // point is off the mesh or they are not connected. It keeps off the piece of walk mesh under each point
+    // of `avoid` (a doorway that will not open, say).
+    std::optional<std::vector<Vec3>> findPath(Vec3 from, Vec3 to, const std::vector<Vec3>& avoid = {}) const;
     // The nearest point of the walk mesh within `reach` units, if any.
     std::optional<Vec3> nearestPoint(Vec3 point, float reach = 1.0f) const;
     // The walk mesh's triangles, for the floor plan.

@@ -128,10 +128,11 @@ class Gatherer {
 
 }  // namespace
 
-WalkMeshInput walkMeshInput(const Scene& scene) {
+WalkMeshInput walkMeshInput(const Scene& scene, const std::vector<const SceneObject*>& also) {
     WalkMeshInput input;
     Gatherer gatherer(input);
     for (auto* root : scene.roots()) gatherer.visit(*root, false, false);
+    for (auto* object : also) gatherer.visit(*object, true, false);
     return input;
 }
 

@@ -36,9 +36,7 @@ void FirstPersonController::apply() {
     Vec3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
     Vec3 right{forward.z, 0.0f, -forward.x};
     Vec2 m = glm::length(move_) > 1.0f ? glm::normalize(move_) : move_;
-    Vec3 walk = (right * m.x + forward * m.y) * walkSpeed;
-    Vec3 v = body->velocity();
-    body->setVelocity({walk.x, v.y, walk.z});
+    body->walk((right * m.x + forward * m.y) * walkSpeed);
 }
 
 }  // namespace eh

@@ -1,5 +1,5 @@
-// Turns a movement vector and look deltas into the player's walking and looking: the body walks by velocity
-// (only while it is dynamic), the object turns for yaw and the camera child tilts for pitch.
+// Turns a movement vector and look deltas into the player's walking and looking: the body walks (only while
+// it is dynamic), the object turns for yaw and the camera child tilts for pitch.
 #pragma once
 
 #include "platform/core/component.h"

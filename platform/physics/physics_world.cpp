@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include <btBulletDynamicsCommon.h>
@@ -27,6 +28,16 @@ constexpr int kMovedMask = kBodyGroup | kMovedGroup | kVolumeGroup | kQueryGroup
 constexpr int kBodyMask = -1;
 // Solid colliders closer than this touch.
 constexpr float kTouching = 0.01f;
+// A contact whose normal is steeper than this (about 45 degrees) is a floor or a ramp, else a side.
+constexpr float kFloorNormal = 0.7f;
+
+// Called for the contacts of walking bodies only: they meet walls, jambs, door leaves and furniture side-on
+// without friction, so they slide along them, and keep their grip on floors and ramps.
+bool slideAlongSides(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                     const btCollisionObjectWrapper*, int, int) {
+    if (std::abs(point.m_normalWorldOnB.y()) < kFloorNormal) point.m_combinedFriction = 0.0f;
+    return true;
+}
 
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -89,6 +100,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity({0.0f, -9.81f, 0.0f});
         world.getPairCache()->setOverlapFilterCallback(&same_body_filter);
+        gContactAddedCallback = slideAlongSides;
         // Static geometry that scripts move (door leaves) gets its box updated by hand.
         world.setForceUpdateAllAabbs(false);
     }
@@ -271,6 +283,16 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A walking body starts every sub-step at its walk, however many sub-steps the frame has.
+    void holdWalks() {
+        for (auto& e : entries) {
+            if (!e->in_world || !e->dynamic() || !e->body->walking_) continue;
+            btRigidBody* rb = e->rigid();
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            rb->setLinearVelocity({e->body->walk_.x, rb->getLinearVelocity().y(), e->body->walk_.z});
+        }
+    }
+
     void pullDynamic() {
         for (auto& e : entries) {
             if (!e->in_world || !e->dynamic()) continue;
@@ -375,6 +397,7 @@ void PhysicsWorld::step(double dt) {
     int steps = 0;
     while (w.accumulator >= kStep - 1e-9 && steps < kMaxSubSteps) {
         w.pushMoved();
+        w.holdWalks();
         w.world.stepSimulation(static_cast<btScalar>(kStep), 0);
         w.pullDynamic();
         w.report(events_);

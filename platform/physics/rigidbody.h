@@ -15,6 +15,13 @@ public:
     void setKinematic(bool on);
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
+    // Walks the body: every physics sub-step starts with its horizontal velocity at `horizontal` (y is
+    // ignored; gravity keeps the vertical), so the walk is the same whatever the frame time. A walking body
+    // slides along what it meets side-on instead of rubbing to a stop.
+    void walk(Vec3 horizontal) {
+        walk_ = horizontal;
+        walking_ = true;
+    }
 
     float mass = 1.0f;
     bool kinematic = false;
@@ -25,6 +32,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     Vec3 velocity_{0.0f};
+    Vec3 walk_{0.0f};
+    bool walking_ = false;
 };
 
 }  // namespace eh

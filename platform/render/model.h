@@ -26,10 +26,4 @@ public:
     bool flicker = false;
 };
 
-// The eye the renderer looks through, with its vertical field of view in degrees.
-class Camera : public Component {
-public:
-    float fieldOfView = 70.0f;
-};
-
 }  // namespace eh

@@ -1,8 +1,7 @@
 #include "platform/render/renderer.h"
 
-// libepoxy's GL header first: it must come before anything else that declares GL.
-#include <epoxy/gl.h>
-#include <imgui/imgui.h>
+// The GL header first: libepoxy's must come before anything else that declares GL.
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +17,7 @@
 #include "platform/render/occlusion_map.h"
 #include "platform/render/scene_view.h"
 #include "platform/render/shaders.h"
-#include "platform/render/world_text.h"
-#include "platform/ui/text_label.h"
+#include "platform/render/world_letters.h"
 
 namespace eh {
 
@@ -91,6 +89,24 @@ void* offset(std::size_t bytes) {
     return reinterpret_cast<void*>(bytes);
 }
 
+// Models sorted for drawing by material, then mesh; reused every frame so that drawing allocates nothing once
+// it has warmed up.
+struct Batches {
+    std::array<std::vector<std::vector<Instance>>, kMaterialCount> models;
+    std::array<std::vector<std::size_t>, kMaterialCount> first;
+    std::vector<Instance> all;
+
+    void clear() {
+        for (auto& by_mesh : models)
+            for (auto& list : by_mesh) list.clear();
+    }
+    bool empty() const {
+        return std::all_of(models.begin(), models.end(), [](auto& by_mesh) {
+            return std::all_of(by_mesh.begin(), by_mesh.end(), [](auto& list) { return list.empty(); });
+        });
+    }
+};
+
 struct ShownModel {
     std::size_t index;  // in the scene's objects
     Vec3 position;
@@ -99,6 +115,8 @@ struct ShownModel {
     Material material;
     Shape shape;
     const Model* model;
+    // Below the camera: drawn over the world, never hidden by it.
+    bool held;
 };
 
 // Solid boxes big enough to be worth drawing into the occlusion map: walls, floors, doors, furniture.
@@ -129,15 +147,11 @@ struct Renderer::Gl {
     GLuint atlas = 0;
     const void* atlas_pixels = nullptr;
 
-    // By material, then mesh; reused every frame so that drawing allocates nothing once it has warmed up.
-    std::array<std::vector<std::vector<Instance>>, kMaterialCount> models;
-    std::array<std::vector<std::size_t>, kMaterialCount> first;
-    std::vector<Instance> all;
+    Batches world, held;
     // The models to draw this frame, before the hidden ones are left out.
     std::vector<ShownModel> shown;
     OcclusionMap occlusion;
     bool leave_out_hidden = true;
-    std::vector<TextVertex> text;
     Stats stats;
 
     ~Gl() {
@@ -159,12 +173,13 @@ struct Renderer::Gl {
     std::size_t upload(const Mesh& mesh, Shape shape);
     // The mesh a model of this material, shape and size is drawn with.
     std::size_t meshFor(int material, Shape shape, Vec3 size);
-    // The font of the current ImGui context, its atlas uploaded; nullptr without one.
-    const ImFont* font();
+    // Our own copy of the letters' atlas, made again when its pixels change.
+    void uploadAtlas(const WorldLetters& letters);
     void setLighting(const Uniforms& u, const View& view, const Scene& scene,
                      const std::vector<PointLight>& lights) const;
-    void drawModels(const View& view, const Scene& scene, const std::vector<PointLight>& lights);
-    void drawText(const Scene& scene, const Uniforms& u);
+    void drawModels(Batches& batches, const View& view, const Scene& scene,
+                    const std::vector<PointLight>& lights);
+    void drawText(const WorldLetters& letters, const Uniforms& u);
 };
 
 void Renderer::Gl::build() {
@@ -222,7 +237,8 @@ std::size_t Renderer::Gl::upload(const Mesh& mesh, Shape shape) {
     }
     glBindVertexArray(0);
     meshes.push_back(m);
-    for (auto& by_mesh : models) by_mesh.resize(meshes.size());
+    for (Batches* b : {&world, &held})
+        for (auto& by_mesh : b->models) by_mesh.resize(meshes.size());
     return meshes.size() - 1;
 }
 
@@ -239,14 +255,9 @@ std::size_t Renderer::Gl::meshFor(int material, Shape shape, Vec3 size) {
     return id;
 }
 
-const ImFont* Renderer::Gl::font() {
-    if (!ImGui::GetCurrentContext()) return nullptr;
-    ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
-    if (fonts.Fonts.empty()) return nullptr;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    fonts.GetTexDataAsAlpha8(&pixels, &w, &h);
-    if (!pixels || w <= 0 || h <= 0) return nullptr;
+void Renderer::Gl::uploadAtlas(const WorldLetters& letters) {
+    const unsigned char* pixels = letters.atlas;
+    int w = letters.atlas_width, h = letters.atlas_height;
     if (pixels != atlas_pixels) {
         // A copy of the atlas of our own, with mipmaps so distant text does not sparkle.
         if (!atlas) glGenTextures(1, &atlas);
@@ -260,7 +271,6 @@ const ImFont* Renderer::Gl::font() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         atlas_pixels = pixels;
     }
-    return fonts.Fonts[0];
 }
 
 void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene& scene,
@@ -282,7 +292,11 @@ void Renderer::Gl::setLighting(const Uniforms& u, const View& view, const Scene&
     glUniform3fv(u.light_colour, kMaxLights, colour.data());
 }
 
-void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::vector<PointLight>& lights) {
+void Renderer::Gl::drawModels(Batches& batches, const View& view, const Scene& scene,
+                              const std::vector<PointLight>& lights) {
+    auto& models = batches.models;
+    auto& first = batches.first;
+    auto& all = batches.all;
     // Squared: the order is the same without a square root in every comparison.
     auto distance = [&](const Instance& i) {
         Vec3 d = Vec3{i.place[0], i.place[1], i.place[2]} - view.eye;
@@ -348,22 +362,11 @@ void Renderer::Gl::drawModels(const View& view, const Scene& scene, const std::v
     glDisable(GL_BLEND);
 }
 
-void Renderer::Gl::drawText(const Scene& scene, const Uniforms& u) {
-    text.clear();
-    const ImFont* f = nullptr;
-    bool looked = false;
-    for (auto& object : scene.objects()) {
-        auto* label = object->get<TextLabel>();
-        if (!label || label->text().empty() || !object->activeInHierarchy() || !inWorld(*object)) continue;
-        if (!looked) {
-            f = font();
-            looked = true;
-        }
-        if (!f) return;
-        layoutWorldText(*label, *f, text);
-        ++stats.labels;
-    }
-    if (text.empty()) return;
+void Renderer::Gl::drawText(const WorldLetters& letters, const Uniforms& u) {
+    stats.labels = letters.labels;
+    const auto& text = letters.vertices;
+    if (text.empty() || !letters.atlas || letters.atlas_width <= 0 || letters.atlas_height <= 0) return;
+    uploadAtlas(letters);
     glBindVertexArray(text_vao);
     glBindBuffer(GL_ARRAY_BUFFER, text_vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text.size() * sizeof(TextVertex)), text.data(),
@@ -399,16 +402,17 @@ const Renderer::Stats& Renderer::stats() const {
     return gl_->stats;
 }
 
-void Renderer::draw(const Scene& scene, int width, int height, double time) {
+void Renderer::draw(const Scene& scene, int width, int height, double time, const WorldLetters& letters) {
     Gl& g = *gl_;
     g.stats = {};
     if (width <= 0 || height <= 0) return;
     auto view = cameraView(scene, static_cast<float>(width) / static_cast<float>(height));
     if (!view) return;
     g.stats.camera = true;
+    const SceneObject& eye = activeCamera(scene)->object();
 
-    for (auto& by_mesh : g.models)
-        for (auto& list : by_mesh) list.clear();
+    g.world.clear();
+    g.held.clear();
     g.shown.clear();
     const auto& objects = scene.objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -416,17 +420,18 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
         auto* model = o.get<Model>();
         if (!model || !o.activeInHierarchy()) continue;
         g.shown.push_back({i, o.position(), o.rotation(), o.scale(), materialNamed(model->material),
-                           shapeNamed(model->shape), model});
+                           shapeNamed(model->shape), model, isBelow(o, eye)});
+        g.stats.held += g.shown.back().held;
     }
     g.stats.models = static_cast<int>(g.shown.size());
     if (g.leave_out_hidden) {
         g.occlusion.begin(view->projection * view->view, view->eye, width, height);
         for (const ShownModel& m : g.shown)
-            if (hidesWhatIsBehind(m)) g.occlusion.addBox(m.position, m.rotation, m.scale);
+            if (!m.held && hidesWhatIsBehind(m)) g.occlusion.addBox(m.position, m.rotation, m.scale);
     }
     for (const ShownModel& m : g.shown) {
         // Every shape lies within the box of its scale.
-        if (g.leave_out_hidden && !g.occlusion.mayBeSeen(m.position, m.rotation, m.scale)) {
+        if (g.leave_out_hidden && !m.held && !g.occlusion.mayBeSeen(m.position, m.rotation, m.scale)) {
             ++g.stats.hidden;
             continue;
         }
@@ -442,7 +447,7 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
                     {part(colour, 0, 0.8f), part(colour, 1, 0.8f), part(colour, 2, 0.8f), 1.0f}};
         auto material = static_cast<int>(m.material);
         std::size_t mesh = g.meshFor(material, m.shape, s);
-        g.models[static_cast<std::size_t>(material)][mesh].push_back(in);
+        (m.held ? g.held : g.world).models[static_cast<std::size_t>(material)][mesh].push_back(in);
     }
     std::vector<PointLight> lights = nearestLights(scene, view->eye, time);
     g.stats.lights = static_cast<int>(lights.size());
@@ -458,11 +463,20 @@ void Renderer::draw(const Scene& scene, int width, int height, double time) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
-    g.drawModels(*view, scene, lights);
+    g.drawModels(g.world, *view, scene, lights);
 
     glUseProgram(g.text_program);
     g.setLighting(g.text_uniforms, *view, scene, lights);
-    g.drawText(scene, g.text_uniforms);
+    g.drawText(letters, g.text_uniforms);
+
+    if (!g.held.empty()) {
+        // A held axe reaches further than the player's body: up against a wall the world would cut it. Drawn
+        // last, on a depth of its own.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        View hand = *view;
+        hand.projection = view->held_projection;
+        g.drawModels(g.held, hand, scene, lights);
+    }
 
     // Leave the state as a 2D pass expects it.
     glDisable(GL_DEPTH_TEST);

@@ -1,8 +1,11 @@
-// Draws a scene's models, lamps and world text through its first active camera, with OpenGL 3.3 core.
+// Draws a scene's models and lamps, and the letters standing in it, through its first active camera, with
+// OpenGL 3.3 core.
 // Part of the window library; a headless build never links it.
 #pragma once
 
 #include <memory>
+
+#include "platform/render/world_letters.h"
 
 namespace eh {
 
@@ -19,7 +22,7 @@ class Renderer {
 
     // Draws over the bound framebuffer's rectangle (0, 0, width, height) without clearing it. A scene
     // without an active camera draws nothing. `time` in game seconds drives the lamps' flicker.
-    void draw(const Scene& scene, int width, int height, double time = 0.0);
+    void draw(const Scene& scene, int width, int height, double time = 0.0, const WorldLetters& letters = {});
 
     // Whether models sure to be hidden behind solid boxes are left out of the drawing, as they are unless
     // this says otherwise; the picture is the same either way, only slower to draw with them.
@@ -32,6 +35,8 @@ class Renderer {
         int models = 0;
         // Of those, left out as sure not to show.
         int hidden = 0;
+        // Of those, held by the camera and drawn over the world.
+        int held = 0;
         int lights = 0;
         int labels = 0;
     };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <glm/ext/matrix_clip_space.hpp>
 #include <string>
 
+#include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/render/model.h"
 
@@ -34,35 +34,10 @@ float part(const std::vector<float>& v, std::size_t i, float fallback) {
 
 }  // namespace
 
-View viewFrom(Vec3 eye, Quat rotation, float vertical_fov_degrees, float aspect) {
-    View v;
-    v.eye = eye;
-    v.forward = rotation * kForward;
-    // The inverse of the camera's pose: eye space has the camera's right, up and forward as x, y and z.
-    glm::mat4 pose = glm::mat4_cast(glm::normalize(rotation));
-    pose[3] = glm::vec4(eye, 1.0f);
-    v.view = glm::inverse(pose);
-    float fov = glm::radians(std::clamp(vertical_fov_degrees, 1.0f, 170.0f));
-    v.projection = glm::perspectiveLH_NO(fov, aspect > 0.0f ? aspect : 1.0f, kNearPlane, kFarPlane);
-    return v;
-}
-
-const Camera* activeCamera(const Scene& scene) {
-    for (auto& object : scene.objects())
-        if (auto* camera = object->get<Camera>(); camera && object->activeInHierarchy()) return camera;
-    return nullptr;
-}
-
-bool hasCamera(const Scene& scene) {
-    return std::any_of(scene.objects().begin(), scene.objects().end(),
-                       [](auto& object) { return object->template get<Camera>() != nullptr; });
-}
-
-std::optional<View> cameraView(const Scene& scene, float aspect) {
-    const Camera* camera = activeCamera(scene);
-    if (!camera) return std::nullopt;
-    const SceneObject& o = camera->object();
-    return viewFrom(o.position(), o.rotation(), camera->fieldOfView, aspect);
+bool isBelow(const SceneObject& object, const SceneObject& holder) {
+    for (const SceneObject* p = object.parent(); p; p = p->parent())
+        if (p == &holder) return true;
+    return false;
 }
 
 std::vector<PointLight> nearestLights(const Scene& scene, Vec3 eye, double time, std::size_t max) {

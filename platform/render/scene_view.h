@@ -1,5 +1,5 @@
-// What the renderer reads from a scene before it touches OpenGL: the eye, the lamps near it and the
-// shapes and materials of models. No GL here, so it can be checked without a display.
+// What the renderer reads from a scene before it touches OpenGL: the lamps near the eye and the shapes and
+// materials of models. No GL here, so it can be checked without a display.
 #pragma once
 
 #include <cstdint>
@@ -7,31 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/camera.h"
 #include "platform/core/math.h"
 
 namespace eh {
 
-class Camera;
 class Scene;
+class SceneObject;
 
-// The eye's matrices. The world is left-handed (x right, y up, z forward), and so is OpenGL's clip space,
-// so the view keeps handedness and +x of the eye lands on the right of the picture.
-struct View {
-    glm::mat4 view{1.0f};
-    glm::mat4 projection{1.0f};
-    Vec3 eye{0.0f};
-    Vec3 forward{0.0f, 0.0f, 1.0f};
-};
-
-inline constexpr float kNearPlane = 0.03f;
-inline constexpr float kFarPlane = 120.0f;
-
-View viewFrom(Vec3 eye, Quat rotation, float vertical_fov_degrees, float aspect);
-// The first active camera in creation order, or nullptr.
-const Camera* activeCamera(const Scene& scene);
-// Whether any object carries a camera, active or not: such a scene shows its world text in 3D.
-bool hasCamera(const Scene& scene);
-std::optional<View> cameraView(const Scene& scene, float aspect);
+// Whether `object` hangs below `holder` in the scene graph: a model below the camera's object is held.
+bool isBelow(const SceneObject& object, const SceneObject& holder);
 
 struct PointLight {
     Vec3 position{0.0f};

@@ -1,6 +1,6 @@
 #include "platform/render/shaders.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl.h"
 
 #include <algorithm>
 #include <string>
@@ -100,12 +100,17 @@ float noise2(vec2 x) {
 
 float fbm2(vec2 p) { return 0.6 * noise2(p) + 0.4 * noise2(p * 2.03 + 1.7); }
 
-// 1 on a line of half width `w` around every whole number of x, 0 elsewhere, softened over a pixel.
-float lines(float x, float w) {
+// 1 on a line of half width `w` around every whole number of x, 0 elsewhere, softened over `px`, how far x
+// moves across a pixel. A line thinner than a pixel is drawn a pixel wide and fainter by as much, or it would
+// break up into dashes; lines closer than a pixel fade to their share of the surface.
+float lines(float x, float w, float px) {
     float d = abs(fract(x + 0.5) - 0.5);
-    float px = fwidth(x);
-    return 1.0 - smoothstep(w, w + px * 1.5, d);
+    float wide = max(w, 0.5 * px);
+    float line = (w / wide) * (1.0 - smoothstep(wide, wide + px, d));
+    return mix(line, 2.0 * w, smoothstep(0.5, 1.0, px));
 }
+
+float lines(float x, float w) { return lines(x, w, fwidth(x)); }
 )";
 
 const char* const kModelVertex = R"(
@@ -128,7 +133,9 @@ out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec3 vSize;
 out vec4 vColour;
-out float vSeed;
+// Not interpolated: the patterns hash it, and a hash would blow the rounding of an interpolated value up into
+// speckle.
+flat out float vSeed;
 #ifdef VERTEX_LIGHT
 out vec3 vLight;
 out float vFog;
@@ -174,7 +181,7 @@ in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec3 vSize;
 in vec4 vColour;
-in float vSeed;
+flat in float vSeed;
 #ifdef VERTEX_LIGHT
 in vec3 vLight;
 in float vFog;
@@ -229,14 +236,19 @@ void main() {
         uv = uv.yx;
         sz = sz.yx;
     }
+    // A board lies between two lines, so that what changes from board to board changes under a line. Those
+    // changes are steps: nothing that is differentiated may depend on the board, or the pixels along every
+    // step would take it for a pattern too fine to draw.
     float across_boards = uv.y / 0.14 + vSeed * 7.0;
-    float board = floor(across_boards + 0.5);
+    float board = floor(across_boards);
     float g = noise2(vec2(uv.x * 0.7 + board * 3.7 + vSeed * 11.0, uv.y * 12.0));
     float grain = 0.5 + 0.5 * sin(uv.y * 95.0 + g * 8.0 + board * 2.3);
-    float fade = clamp(1.5 - fwidth(uv.y * 95.0), 0.0, 1.0);
+    // The noise bends the grain up to half as fine again as its 95 a metre.
+    float fade = clamp(1.5 - 1.5 * fwidth(uv.y * 95.0), 0.0, 1.0);
     albedo *= mix(1.0, mix(0.75, 1.05, grain), fade) * (0.88 + 0.24 * hash2(vec2(board, vSeed * 7.0 + 3.0)));
     if (sz.y > 0.3) {
-        float joint = lines((uv.x + hash2(vec2(board + 0.5, vSeed * 13.0 + 1.0)) * 1.7) / 1.7, 0.004);
+        float joint = lines((uv.x + hash2(vec2(board + 0.5, vSeed * 13.0 + 1.0)) * 1.7) / 1.7, 0.004,
+                            fwidth(uv.x) / 1.7);
         albedo *= 1.0 - 0.55 * max(lines(across_boards, 0.03), joint);
     }
 #elif MATERIAL == 3
@@ -339,7 +351,7 @@ namespace {
 
 std::string header() {
     // The one line that differs between desktop GL and GLES 3.
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (desktopGl()) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 

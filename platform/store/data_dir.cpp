@@ -25,16 +25,16 @@ std::filesystem::path homeDirectory() {
 
 }  // namespace
 
-std::filesystem::path dataDirectory(const std::filesystem::path& override_dir) {
+std::filesystem::path dataDirectory(const std::filesystem::path& override_dir, std::string_view name) {
     if (!override_dir.empty()) return override_dir;
     // A relative XDG_DATA_HOME is invalid and must be ignored, or the data would follow the working folder.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / "escape-house";
+        if (base.is_absolute()) return base / name;
     }
     std::filesystem::path home = homeDirectory();
     if (home.empty()) return {};
-    return home / ".local" / "share" / "escape-house";
+    return home / ".local" / "share" / name;
 }
 
 std::filesystem::path storeFile(const std::filesystem::path& data_dir) {

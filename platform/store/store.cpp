@@ -1,4 +1,6 @@
 #include "platform/store/store.h"
+#include "platform/core/program_name.h"
+#include "platform/store/store_file_sync.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -20,6 +22,9 @@ namespace fs = std::filesystem;
 // Only the owner may read what the player did.
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
+// How long to wait for another copy of the game that holds the file's lock.
+constexpr int kOpenWaitMs = 5000;
+constexpr int kFlushWaitMs = 1000;
 
 std::string quoted(const fs::path& p) {
     std::string q = "\"";
@@ -47,20 +52,36 @@ std::string makeFolders(const fs::path& dir) {
 
 // Makes the file owner-only before sqlite sees it: sqlite would create it world-readable, and its journal
 // copies the file's mode. An existing file keeps only its owner bits, so a read-only file stays read-only.
+// A symbolic link is refused, never followed: the game would change the mode of, and write into, whatever
+// file it points at, or create one where a dangling link points.
 std::string prepareFile(const fs::path& file) {
+    static constexpr const char* kLink =
+        "it is a symbolic link, which the game does not follow; it was not used";
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-        mode_t wanted = st.st_mode & kFileMode;
-        if ((st.st_mode & 07777) != wanted) ::chmod(file.c_str(), wanted);
-        return {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return kLink;
+    // Without following, also when a link has taken the file's place since the look above.
+    constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    bool made = false;
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | kNoFollow);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollow, kFileMode);
+        made = fd >= 0;
+        // Another copy of the game may have made it in between: then it is opened as it is.
+        if (fd < 0 && errno == EEXIST) fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | kNoFollow);
     }
-    if (errno != ENOENT) return std::strerror(errno);
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
-    if (fd < 0) return std::strerror(errno);
-    ::fchmod(fd, kFileMode);  // the umask may have taken owner bits away
+    if (fd < 0) return errno == ELOOP ? kLink : std::strerror(errno);
+    std::string problem;
+    if (::fstat(fd, &st) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "it is not a regular file";
+    } else {
+        // The umask may have taken owner bits away from a new file.
+        mode_t wanted = made ? kFileMode : st.st_mode & kFileMode;
+        if ((st.st_mode & 07777) != wanted) ::fchmod(fd, wanted);
+    }
     ::close(fd);
-    return {};
+    return problem;
 }
 
 std::string timestamp() {
@@ -199,8 +220,9 @@ Store::Attempt Store::attach() {
     values_.clear();
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return {Outcome::failed, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
-    // Another copy of the game may hold the lock for a moment; wait briefly rather than fail.
-    sqlite3_busy_timeout(db_, 100);
+    // Another copy of the game may hold the lock while it saves, slowly on a busy disk; wait for it rather
+    // than fail. Opening comes before the first frame, so it may wait longer than a flush.
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
 
     auto fault = [this](int code) {
         return Attempt{isDamage(code) ? Outcome::damaged : Outcome::failed, sqlite3_errmsg(db_)};
@@ -264,6 +286,11 @@ Store::Attempt Store::attach() {
         {&begin_, "BEGIN IMMEDIATE"},
         {&upsert_,
          "INSERT INTO ints(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        // Stops at the limits of an int, but leaves a value that some other tool put beyond them where it is.
+        {&raise_,
+         "INSERT INTO ints(key, value) VALUES(?1, max(min(?2, 2147483647), -2147483648)) ON CONFLICT(key) "
+         "DO UPDATE SET value = max(min(value + ?2, max(value, 2147483647)), min(value, -2147483648))"},
+        {&select_, "SELECT value FROM ints WHERE key = ?1"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
     };
@@ -271,11 +298,12 @@ Store::Attempt Store::attach() {
         rc = sqlite3_prepare_v2(db_, c.sql, -1, c.slot, nullptr);
         if (rc != SQLITE_OK) return fault(rc);
     }
+    sqlite3_busy_timeout(db_, kFlushWaitMs);
     return result;
 }
 
 void Store::detach() noexcept {
-    for (sqlite3_stmt** st : {&begin_, &upsert_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** st : {&begin_, &upsert_, &raise_, &select_, &commit_, &rollback_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -295,7 +323,7 @@ void Store::say(const std::string& line) const noexcept {
         std::string flat = line;
         for (char& c : flat)
             if (c == '\n' || c == '\r') c = ' ';
-        *log_ << "escape-house: " << flat << std::endl;
+        *log_ << programName() << ": " << flat << std::endl;
     } catch (...) {
         // A broken log must not take the game down with it.
     }
@@ -312,7 +340,7 @@ void Store::setInt(std::string_view key, int value) noexcept {
         if (it == values_.end()) {
             values_.emplace(std::string(key), Entry{value, true});
         } else {
-            if (it->second.value == value) return;
+            if (it->second.value == value && it->second.added == 0) return;
             it->second = Entry{value, true};
         }
         changed_ = true;
@@ -321,15 +349,30 @@ void Store::setInt(std::string_view key, int value) noexcept {
     }
 }
 
+void Store::addInt(std::string_view key, int amount) noexcept {
+    if (amount == 0) return;
+    try {
+        auto it = values_.find(key);
+        if (it == values_.end()) it = values_.emplace(std::string(key), Entry{0, false}).first;
+        Entry& entry = it->second;
+        entry.value = clampToInt(static_cast<sqlite3_int64>(entry.value) + amount);
+        // A value still to be written as it is carries the raise in it.
+        if (!entry.dirty) entry.added += amount;
+        changed_ = true;
+    } catch (...) {
+        // Out of memory: this one raise is lost, the game goes on.
+    }
+}
+
 bool Store::pending(std::string_view key) const noexcept {
     auto it = values_.find(key);
-    return it != values_.end() && it->second.dirty;
+    return it != values_.end() && (it->second.dirty || it->second.added != 0);
 }
 
 void Store::flush() noexcept {
     if (!changed_) return;
     if (!db_) {
-        for (auto& entry : values_) entry.second.dirty = false;
+        for (auto& entry : values_) entry.second = Entry{entry.second.value, false};
         changed_ = false;
         return;
     }
@@ -340,15 +383,35 @@ void Store::flush() noexcept {
     }
 }
 
+// Adds the raise to the value on disk and takes that value, which may hold other copies' raises too.
+int Store::applyRaise(const std::string& key, Entry& entry) {
+    sqlite3_bind_text(raise_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(raise_, 2, entry.added);
+    int rc = runCached(raise_);
+    sqlite3_clear_bindings(raise_);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    rc = sqlite3_step(select_);
+    // Should the commit fail, the raise stays pending and this value still includes it.
+    if (rc == SQLITE_ROW) entry.value = clampToInt(sqlite3_column_int64(select_, 0));
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 void Store::write() {
     int rc = runCached(begin_);
     for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
-        if (!it->second.dirty) continue;
         const std::string& key = it->first;
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, it->second.value);
-        rc = runCached(upsert_);
-        sqlite3_clear_bindings(upsert_);
+        Entry& entry = it->second;
+        if (entry.dirty) {
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 2, entry.value);
+            rc = runCached(upsert_);
+            sqlite3_clear_bindings(upsert_);
+        } else if (entry.added != 0) {
+            rc = applyRaise(key, entry);
+        }
     }
     if (rc == SQLITE_OK) rc = runCached(commit_);
     if (rc != SQLITE_OK) {
@@ -362,9 +425,10 @@ void Store::write() {
         }
         return;
     }
-    for (auto& entry : values_) entry.second.dirty = false;
+    for (auto& entry : values_) entry.second = Entry{entry.second.value, false};
     changed_ = false;
     failing_ = false;
+    storeFileWritten();
 }
 
 }  // namespace eh

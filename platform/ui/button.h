@@ -27,7 +27,12 @@ public:
     TextLabel& label() const;
     bool shown() const;
 
+    // Where on the screen, as a fraction of it from its top left; `pivot` says which point of the button lies
+    // there, as a fraction of the button's own size (the centre unless told; beyond 1 to stack buttons), and
+    // `offset` moves it on, in hundredths of the screen's shorter side. Size is in those hundredths too.
     std::vector<float> anchor{0.5f, 0.5f};
+    std::vector<float> pivot{0.5f, 0.5f};
+    std::vector<float> offset{0.0f, 0.0f};
     std::vector<float> size{24.0f, 12.0f};
     // The desktop key that presses it ("E"); when several shown buttons share one, the first in the scene.
     std::string key;

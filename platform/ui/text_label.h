@@ -9,6 +9,7 @@
 namespace eh {
 
 class Registry;
+struct ClipSet;
 
 class TextLabel : public Component {
 public:
@@ -22,7 +23,7 @@ public:
     std::vector<float> colour{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
-    friend void registerPlatformComponents(Registry&);
+    friend void registerPlatformComponents(Registry&, const ClipSet&);
     std::string text_;
 };
 

@@ -1,6 +1,6 @@
 // The on-screen twin-stick control: the left half of the screen walks, with a stick centred where the thumb
-// lands, the right half turns the view as a finger drags. It drives the player's walking controller while
-// its object shows on an enabled canvas; hidden, it gives no input.
+// lands, the right half turns the view as a finger drags. The engine hands its input to the player's walking
+// controller while its object shows on an enabled canvas; hidden, it gives no input.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,6 @@ public:
 
     bool shown() const;
 };
-
-// The first twin stick of the scene that shows and has a player, or nullptr.
-TwinStick* shownTwinStick(const Scene& scene);
 
 // Fingers on the twin stick, by the ids the touch screen gives them, in window points.
 class TouchSticks {
@@ -59,19 +56,6 @@ private:
     };
     std::vector<Finger> fingers_;
     Vec2 drag_{0.0f};
-};
-
-// Feeds one frame of the player's hands to the scene's shown twin stick. Walking is handed over only when it
-// changes, so that anything else steering the controller (a scenario's walk) is not overridden by idle keys.
-class StickDriver {
-public:
-    // `move` x right, y forward; `look` in degrees, x right, y down. Returns the stick that took them.
-    TwinStick* drive(const Scene& scene, Vec2 move, Vec2 look);
-
-private:
-    const Scene* scene_ = nullptr;
-    FirstPersonController* driven_ = nullptr;
-    Vec2 last_{0.0f};
 };
 
 }  // namespace eh

@@ -1,5 +1,5 @@
 // Which doorway a walk-mesh path goes through, and from which side the bot comes to it.
-#include "app/doorways.h"
+#include "tools/bot/doorways.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 // One doorway at the origin in a wall along x: side A north (+z), side B south.
 const std::vector<Doorway> kDoorway{
-    {"arstiuks3", {0, 0, 0}, {0, 0, 1}, {0.1f, 0, 0}, {0.4f, 0, 1.2f}, {0.4f, 0, -1.2f}}};
+    {"arstiuks3", "uks3", {0, 0, 0}, {0, 0, 1}, {0.1f, 0, 0}, {0.4f, 0, 1.2f}, {0.4f, 0, -1.2f}}};
 
 struct PathCase {
     const char* what;

@@ -1,16 +1,16 @@
 // The real executable against what a player's machine can do to it: a kill at the worst moment, a damaged
-// store, a scenes folder that is incomplete or damaged. Each run is a child process with a data folder of
-// its own.
+// store, two copies of the game on one data folder, a store file that is a symbolic link, a scenes folder
+// that is incomplete or damaged. Each run is a child process with a data folder of its own.
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/app/game_process.h"
+#include "platform/core/scene_loader.h"
+#include "tests/support/game_process.h"
 
 namespace {
 
@@ -55,8 +55,13 @@ protected:
         writeText(file, text);
         return file;
     }
-    std::vector<std::string> inHouse(const fs::path& scenario) {
-        return {"--quiet", "--data-dir", data().string(), "--scene", "mainscene", "--run", scenario.string()};
+    std::vector<std::string> house() const {
+        return {"--quiet", "--data-dir", data().string(), "--scene", "mainscene"};
+    }
+    std::vector<std::string> inHouse(const fs::path& scenario) const {
+        std::vector<std::string> args = house();
+        args.insert(args.end(), {"--run", scenario.string()});
+        return args;
     }
     fs::path data() const { return folder_.path() / "data"; }
     // A second start against the same data folder escapes again and must congratulate on the second escape.
@@ -87,7 +92,7 @@ class KilledGameTest : public DurabilityTest, public ::testing::WithParamInterfa
 
 TEST_P(KilledGameTest, KeepsItsEscapeCountOnTheNextStart) {
     // The game is still playing when it is killed: nothing after the marker ends it.
-    fs::path first = script("first", std::string(kEscape) + GetParam().until + "wait 100000\n");
+    fs::path first = script("first", std::string(kEscape) + GetParam().until + "wait 86400\n");
     GameProcess game(inHouse(first));
     std::optional<std::string> line;
     while ((line = game.readLine()) && *line != GetParam().marker) {
@@ -125,6 +130,64 @@ TEST_F(DurabilityTest, ADamagedStoreIsMovedAsideAndTheGameStarts) {
     EXPECT_EQ(played.status, 0) << played.out << played.errors;
 }
 
+TEST_F(DurabilityTest, TwoCopiesOnOneDataFolderCountBothEscapes) {
+    PipedGame first(folder_.path() / "first.scn", house());
+    PipedGame second(folder_.path() / "second.scn", house());
+    // Both copies have the store open before either escapes.
+    const std::string count = "print store mitmespogenemine\n";
+    ASSERT_EQ(first.play(count), "store mitmespogenemine = 0");
+    ASSERT_EQ(second.play(count), "store mitmespogenemine = 0");
+
+    const std::string escape = std::string(kEscape) + kToTally + "print pogenmistekst.text\n";
+    EXPECT_EQ(first.play(escape), "pogenmistekst.text = This is your 1st escape!");
+    EXPECT_EQ(second.play(escape), "pogenmistekst.text = This is your 2nd escape!");
+    EXPECT_EQ(first.finish(), 0) << first.errors();
+    EXPECT_EQ(second.finish(), 0) << second.errors();
+    EXPECT_EQ(first.errors() + second.errors(), "");
+
+    GameRun next = runGame(inHouse(script("count", "print saved mitmespogenemine\n")));
+    EXPECT_EQ(next.out, "saved mitmespogenemine = 2\n") << next.errors;
+}
+
+TEST_F(DurabilityTest, AStoreThatIsASymbolicLinkIsNotUsedAndTheGamePlaysOn) {
+    fs::path escape = script("escape", std::string(kEscape) + kToTally +
+                                           "expect pogenmistekst.text == \"This is your 1st escape!\"\n");
+    const fs::path store = data() / "store.db";
+    const fs::path elsewhere = folder_.path() / "elsewhere";
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nothing" : "a link to a file");
+        fs::remove_all(data());
+        fs::remove(elsewhere);
+        fs::create_directories(data());
+        if (!dangling) {
+            writeText(elsewhere, "someone else's file\n");
+            fs::permissions(elsewhere, fs::perms(0644));
+        }
+        fs::create_symlink(elsewhere, store);
+
+        GameRun run = runGame(inHouse(escape));
+        EXPECT_EQ(run.status, 0) << run.out << run.errors;
+        EXPECT_EQ(run.errors.rfind(
+                      "escape-house: cannot open the store \"" + store.string() +
+                          "\" (it is a symbolic link, which the game does not follow; it was not used)",
+                      0),
+                  0u)
+            << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_TRUE(fs::is_symlink(store));
+        ASSERT_EQ(fs::exists(elsewhere), !dangling);
+        if (dangling) continue;
+        EXPECT_EQ(readText(elsewhere), "someone else's file\n");
+        EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms(0644));
+    }
+}
+
+TEST_F(DurabilityTest, AnEmptyDataFolderIsRefused) {
+    GameRun run = runGame({"--data-dir", "", "--headless", "--frames", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "escape-house: --data-dir needs a folder (see --help)\n");
+}
+
 // The game installed beside a scenes folder of the test's own, which the test may spoil.
 class SpoiltScenesTest : public DurabilityTest {
 protected:
@@ -149,8 +212,14 @@ protected:
 struct Spoiling {
     const char* name;
     void (*spoil)(const fs::path& menu);
-    const char* problem;  // what the message says after the file's name
+    std::string problem;  // what the message says after the file's name
 };
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 const Spoiling kSpoilings[] = {
     {"missing", [](const fs::path& menu) { fs::remove(menu); },
@@ -163,6 +232,27 @@ const Spoiling kSpoilings[] = {
          writeText(menu, text);
      },
      ": /objects/Canvas/children/title/components/TextLabel/size: expected a number"},
+    {"a_folder",
+     [](const fs::path& menu) {
+         fs::remove(menu);
+         fs::create_directory(menu);
+     },
+     ": is not a file"},
+    {"too_large", [](const fs::path& menu) { fs::resize_file(menu, eh::kMaxSceneFileBytes + 1); },
+     ": larger than the 8388608 bytes a scene file may have"},
+    {"nested_too_deep",
+     [](const fs::path& menu) {
+         writeText(menu,
+                   R"({"objects": {"a": {"position": )" + repeat("[", 10000) + repeat("]", 10000) + "}}}");
+     },
+     ": /objects/a/position" + repeat("/0", 61) + ": nested deeper than 64 levels of [ ] and { }"},
+    {"far_position",
+     [](const fs::path& menu) {
+         std::string text = readText(menu);
+         text.replace(text.find("\"title\": {"), 10, R"("title": {"position": [0, 1e300, 0],)");
+         writeText(menu, text);
+     },
+     ": /objects/Canvas/children/title/position/1: expected a number from -1000000 to 1000000"},
 };
 
 class SpoiltSceneFileTest : public SpoiltScenesTest, public ::testing::WithParamInterface<Spoiling> {};
@@ -180,6 +270,15 @@ TEST_P(SpoiltSceneFileTest, StopsTheGameWithOneLineNamingTheFileAndThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SpoiltSceneFileTest, ::testing::ValuesIn(kSpoilings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpoiltScenesTest, TheSceneCheckReportsAFolderInPlaceOfAScene) {
+    fs::remove(scene("avastseeen"));
+    fs::create_directory(scene("avastseeen"));
+    GameRun r = run({"--check-scenes"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errors, "escape-house: " + scene("avastseeen").string() + ": is not a file\n");
+}
 
 TEST_F(SpoiltScenesTest, AReferenceLeftOutOfTheHouseIsReportedOnceAndTheGamePlaysOn) {
     nlohmann::ordered_json house;

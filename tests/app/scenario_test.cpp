@@ -1,21 +1,24 @@
 // The scenario language: commands, queries, comparisons and how a failure is reported.
+#include "tools/scenario/scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 
-#include "app/scenario.h"
-#include "tests/game_test.h"
+#include "tests/support/game_process.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
 class ScenarioTest : public GameTest {
-protected:
+  protected:
     // Runs the script from the menu; returns its exit status and keeps what it printed.
     int run(const std::string& script) {
         start("avastseeen");
         std::istringstream in(script);
         out_.str("");
-        return ScenarioRunner(*game_, kDt, out_).run(in, "test.scn");
+        return ScenarioRunner(*game_, driver(), out_).run(in, "test.scn");
     }
     std::ostringstream out_;
 };
@@ -111,7 +114,8 @@ TEST_F(ScenarioTest, AWalkCutShortByACatchFailsWithTheSceneThatLoaded) {
         walk pohimangija 434.55 318.2 1015.45
     )"),
               1);
-    EXPECT_EQ(out_.str(), "test.scn:5: the walk to (434.550, 318.200, 1015.450) ended when scene surnud loaded\n");
+    EXPECT_EQ(out_.str(),
+              "test.scn:5: the walk to (434.550, 318.200, 1015.450) ended when scene surnud loaded\n");
 }
 
 struct BadLine {
@@ -121,21 +125,41 @@ struct BadLine {
 
 TEST_F(ScenarioTest, FailuresNameTheLineTheQueryAndBothValues) {
     const BadLine cases[] = {
-        {"frames 1\nexpect mangu.caption == PLAY\n", "test.scn:2: expected mangu.caption == \"PLAY\", got \"START\"\n"},
-        {"jump 3\n", "test.scn:1: unknown command \"jump\"\n"},
+        {"frames 1\nexpect mangu.caption == PLAY\n",
+         "test.scn:2: expected mangu.caption == \"PLAY\", got \"START\"\n"},
+        {"jump 3\n",
+         "test.scn:1: unknown command \"jump\"; the commands are frames, wait, seed, load, press, place, "
+         "walk, look, type, done, keypad, store, set, screenshot, key, pad, touch, click, mouse, print, "
+         "expect\n"},
         {"press nobody\n", "test.scn:1: no object \"nobody\" in scene avastseeen\n"},
         {"press title\n", "test.scn:1: \"title\" is not a button\n"},
-        {"expect nobody.active == true\n", "test.scn:1: no object or class-level variable \"nobody.active\" in scene "
-                                           "avastseeen\n"},
+        {"expect nobody.active == true\n",
+         "test.scn:1: no object or class-level variable \"nobody.active\" in scene "
+         "avastseeen\n"},
         {"type 12\n", "test.scn:1: the numeric keyboard is not open\n"},
         {"keypad 1\ntype {title.text}\n", "test.scn:2: {title.text} reads \"ESCAPE HOUSE\", not digits\n"},
         {"wait soon\n", "test.scn:1: wait needs a number of seconds, not soon\n"},
+        // Beyond a game day a line is a slip of the keyboard that would step for ever.
+        {"wait 1e15\n", "test.scn:1: wait 1e15 would step more than a game day (86400 s)\n"},
+        {"frames 1000000000000000\n",
+         "test.scn:1: frames 1000000000000000 would step more than a game day (86400 s)\n"},
         {"seed 1e300\n", "test.scn:1: seed is too large: 1e300\n"},
         {"frames 2.5\n", "test.scn:1: frames must be a whole number, not 2.5\n"},
         {"expect scene ~ x\n", "test.scn:1: unknown comparison ~\n"},
-        {"expect scene == x ~\n", "test.scn:1: usage: expect QUERY == VALUE [~ TOLERANCE] (or !=, <, >)\n"},
+        {"expect scene == x ~\n",
+         "test.scn:1: usage: expect QUERY == VALUE [~ TOLERANCE]  (or !=, <, >; VALUE may be {QUERY})\n"},
+        {"frames 1\nexpect mangu.caption == {title.text}\n",
+         "test.scn:2: expected mangu.caption == {title.text} = \"ESCAPE HOUSE\", got \"START\"\n"},
+        {"expect scene == {nobody.text}\n",
+         "test.scn:1: no object or class-level variable \"nobody.text\" in scene "
+         "avastseeen\n"},
+        {"place menu at\n",
+         "test.scn:1: usage: place OBJECT x y z [yaw]  or  place OBJECT at OTHER [yaw]  or  "
+         "place OBJECT in VOLUME\n"},
+        {"place menu in title\n", "test.scn:1: \"title\" is not a trigger volume\n"},
         {"print \"open\n", "test.scn:1: a string is not closed with \"\n"},
-        {"set surnudstseen.mitmespaev many\n", "test.scn:1: surnudstseen.mitmespaev: expected a whole number\n"},
+        {"set surnudstseen.mitmespaev many\n",
+         "test.scn:1: surnudstseen.mitmespaev: expected a whole number\n"},
     };
     for (auto c : cases) {
         EXPECT_EQ(run(c.script), 1) << c.script;
@@ -146,7 +170,90 @@ TEST_F(ScenarioTest, FailuresNameTheLineTheQueryAndBothValues) {
 TEST_F(ScenarioTest, PlayedListsTheSoundsStartedSinceItWasLastAsked) {
     start("splash");
     std::istringstream in("wait 1.5\nexpect played == pikssi\nexpect played == \"\"\n");
-    EXPECT_EQ(ScenarioRunner(*game_, kDt, out_).run(in, "t"), 0) << out_.str();
+    EXPECT_EQ(ScenarioRunner(*game_, driver(), out_).run(in, "t"), 0) << out_.str();
+}
+
+TEST_F(ScenarioTest, PlacesAtAnotherObjectWithOrWithoutAYaw) {
+    EXPECT_EQ(run(R"(
+        place title 1 2 3 90
+        place menu at title
+        expect menu.position == "1 2 3"
+        expect menu.yaw == 0
+        place menu at title -45
+        expect menu.yaw == -45.0
+    )"),
+              0)
+        << out_.str();
+}
+
+TEST_F(ScenarioTest, ExpectComparesWithAnotherQuerysValue) {
+    EXPECT_EQ(run(R"(
+        place menu 1 2 3 10
+        place title 1 2.0004 3 -170
+        # Numbers read by a query compare within 0.001, even one that prints as an integer.
+        expect menu.position == {title.position}
+        expect menu.position.y < {title.position.y}
+        expect title.yaw != {menu.yaw}
+        expect title.yaw == {menu.yaw} ~ 180
+        store mitmespogenemine 7
+        # A query of two words goes in quotes.
+        expect store mitmespogenemine == "{saved mitmespogenemine}"
+        expect "store mitmespogenemine" == 7
+    )"),
+              0)
+        << out_.str();
+    EXPECT_EQ(run("place menu 1 2 3\nplace title 1 2.01 3\nexpect menu.position == {title.position}\n"), 1);
+    EXPECT_EQ(out_.str(),
+              "test.scn:3: expected menu.position == {title.position} = \"1 2.01 3\", got \"1 2 3\"\n");
+}
+
+TEST_F(ScenarioTest, CountsTheFramesSteppedAndNoneDrawnHeadless) {
+    EXPECT_EQ(run("frames 3\nwait 0.1\nexpect frames == 9\nexpect drawn == 0\n"), 0) << out_.str();
+}
+
+TEST_F(ScenarioTest, PlaceInAnItemStandsInItsTriggerVolumeAndNotOnItsBody) {
+    // The axe's first collider is its solid body; its reach is the trigger sphere around it.
+    EXPECT_EQ(run(R"(
+        load mainscene
+        wait 10.5
+        set doktor.active false
+        place pohimangija in axe
+        frames 2
+        expect asjadkatte.caption == Take
+    )"),
+              0)
+        << out_.str();
+}
+
+// Gives the script's first line, then fails as a disk or a folder does.
+class FailingAfterOneLine : public std::streambuf {
+  public:
+    FailingAfterOneLine() { setg(line_, line_, line_ + sizeof line_ - 1); }
+
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+  private:
+    char line_[10] = "frames 1\n";
+};
+
+TEST_F(ScenarioTest, AScriptThatCannotBeReadToItsEndExits2) {
+    start("avastseeen");
+    FailingAfterOneLine failing;
+    std::istream in(&failing);
+    EXPECT_EQ(ScenarioRunner(*game_, driver(), out_).run(in, "t.scn"), 2);
+    EXPECT_EQ(out_.str(), "t.scn: cannot read the scenario after line 1\n");
+    EXPECT_EQ(engine().frameCount(), 1u);
+}
+
+TEST(ScenarioFile, AFolderGivenAsTheScenarioExits2WithOneLine) {
+    TempFolder data;
+    GameRun r =
+        runGame({"--headless", "--quiet", "--data-dir", data.path().string(), "--run", data.path().string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errors,
+              "escape-house: cannot read the scenario \"" + data.path().string() + "\": it is a folder\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The soak's checks report each kind of fault that random play could run into, and nothing in a sound frame.
-#include "app/soak_checks.h"
+#include "tools/soak/soak_checks.h"
 
 #include <cmath>
 #include <functional>
@@ -7,7 +7,7 @@
 
 #include "enemy/ajataga1.h"
 #include "interaction/puutetundlikkus.h"
-#include "tests/game_test.h"
+#include "tests/support/game_test.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The scenario commands that move the player as a player would: walk, look, and place in a volume.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "app/game.h"
-#include "app/scenario.h"
+#include "game/game.h"
+#include "platform/engine/frame_driver.h"
+#include "tools/scenario/scenario.h"
 
 namespace {
 
@@ -39,18 +39,20 @@ protected:
         game_ = std::make_unique<Game>(folder_, eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(),
                                        errors_);
         game_->engine().load("rooms");
+        driver_ = std::make_unique<eh::FrameDriver>(game_->engine(), 1.0 / 60.0);
     }
     ~WalkTest() override { std::filesystem::remove_all(folder_); }
 
     int run(const std::string& script) {
         std::istringstream in(script);
         out_.str("");
-        return ScenarioRunner(*game_, 1.0 / 60.0, out_).run(in, "walk.scn");
+        return ScenarioRunner(*game_, *driver_, out_).run(in, "walk.scn");
     }
 
     std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("eh-walk-" + std::to_string(::getpid()));
     std::ostringstream errors_, out_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<eh::FrameDriver> driver_;
 };
 
 TEST_F(WalkTest, WalksThroughTheDoorwayToAPointAndToAnObject) {

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "enemy/ajataga1.h"
+#include "game/catch_moment.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/ui/canvas.h"
-#include "tests/enemy/doctor_test.h"
+#include "tests/support/doctor_test.h"
 
 namespace {
 
@@ -107,6 +108,16 @@ TEST_F(CatchTest, AHidingPlayerAndOtherObjectsAreNotCaught) {
     player().setPosition(kPlayerInHall + eh::Vec3{5.0f, 0.0f, 0.0f});
     frames(2);
     EXPECT_FALSE(catcher().surebkohe);
+}
+
+// The page's word of the catch, which buzzes the phone.
+TEST_F(CatchTest, TheCatchMomentLastsFromTheCatchUntilTheDayCard) {
+    EXPECT_FALSE(playerCaught(engine().scene()));
+    doctorReachesPlayer();
+    EXPECT_TRUE(playerCaught(engine().scene()));
+    wait(5.0);
+    ASSERT_EQ(scene(), "surnud");
+    EXPECT_FALSE(playerCaught(engine().scene()));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "enemy/ajataga.h"
 #include "enemy/seen_hiding.h"
-#include "tests/enemy/doctor_test.h"
+#include "tests/support/doctor_test.h"
 
 namespace {
 

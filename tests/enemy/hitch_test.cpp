@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/enemy/doctor_test.h"
+#include "tests/support/doctor_test.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // lures the doctor, unless he chases the player; bounces within 0.5 s are silent.
 #include <gtest/gtest.h>
 
-#include "tests/enemy/doctor_test.h"
+#include "tests/support/doctor_test.h"
 
 namespace {
 

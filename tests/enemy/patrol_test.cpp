@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/core/random.h"
-#include "tests/enemy/doctor_test.h"
+#include "tests/support/doctor_test.h"
 
 namespace {
 

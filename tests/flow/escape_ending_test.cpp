@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "interaction/puutetundlikkus.h"
-#include "tests/game_test.h"
+#include "tests/support/game_test.h"
 
 namespace {
 

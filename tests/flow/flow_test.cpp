@@ -7,7 +7,7 @@
 
 #include "flow/surnudstseen.h"
 #include "interaction/puutetundlikkus.h"
-#include "tests/game_test.h"
+#include "tests/support/game_test.h"
 
 namespace {
 

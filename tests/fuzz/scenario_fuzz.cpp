@@ -9,9 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game.h"
-#include "app/scenario.h"
+#include "game/game.h"
 #include "platform/core/scene_loader.h"
+#include "platform/engine/frame_driver.h"
+#include "tools/scenario/scenario.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.engine().random().reseed(1);
     game.engine().keyboard().close();
     game.engine().load("avastseeen");
-    ScenarioRunner runner(game, kDt, sink);
+    eh::FrameDriver driver(game.engine(), kDt);
+    ScenarioRunner runner(game, driver, sink);
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     double budget = kGameSeconds;
     try {

@@ -2,9 +2,9 @@
 // trips a sanitizer.
 #include <cstdint>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/core/scene_loader.h"
-#include "tests/fuzz/fuzzed_scene_folder.h"
+#include "tests/support/fuzzed_scene_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzedSceneFolder folder("scene");

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <ostream>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/core/scene_loader.h"
-#include "tests/fuzz/fuzzed_scene_folder.h"
+#include "platform/engine/frame_driver.h"
+#include "tests/support/fuzzed_scene_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzedSceneFolder folder("play");
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gameRegistry().resetClassVariables();
     try {
         game.engine().load("fuzzed");
-        for (int i = 0; i < 3; ++i) game.engine().frame(1.0 / 60.0);
+        eh::FrameDriver(game.engine(), 1.0 / 60.0).frames(3);
     } catch (const eh::SceneError&) {
         // The clear message a damaged scene is meant to get.
     }

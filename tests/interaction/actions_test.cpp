@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "enemy/liikumine.h"
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

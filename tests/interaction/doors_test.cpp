@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // every door and lid turning. Its own binary, as it replaces the global operator new.
 #include <gtest/gtest.h>
 
-#include "tests/interaction/house_test.h"
 #include "tests/support/allocation_count.h"
 #include "tests/support/house_in_motion.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

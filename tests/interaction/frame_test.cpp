@@ -1,7 +1,7 @@
 // The per-frame step's tests that are not a door's turn: buttons it hides and relabels.
 #include <gtest/gtest.h>
 
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

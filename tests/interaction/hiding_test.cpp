@@ -7,7 +7,7 @@
 
 #include "interaction/hiding_places.h"
 #include "platform/physics/first_person_controller.h"
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow/surnudstseen.h"
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

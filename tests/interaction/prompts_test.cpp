@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "flow/surnudstseen.h"
 #include "interaction/spawn_rows.h"
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "scenery/clock.h"
 #include "scenery/linked_limb.h"
 #include "scenery/scenery_scripts.h"
-#include "tests/game_test.h"
-#include "tests/platform/core/probe_world.h"
+#include "tests/support/game_test.h"
+#include "tests/support/probe_world.h"
 
 namespace {
 
@@ -38,13 +38,24 @@ struct Rollover {
 };
 
 TEST_F(SceneryTest, OneClockSecondRollsOverSecondsMinutesAndHours) {
-    const Rollover cases[] = {{10, 59, 59, 11, 0, 0}, {23, 59, 59, 0, 0, 0}, {7, 3, 58, 7, 3, 59}};
+    const Rollover cases[] = {
+        {10, 59, 59, 11, 0, 0},
+        {23, 59, 59, 0, 0, 0},
+        {7, 3, 58, 7, 3, 59},
+        // A minute of 60 or more set in the scene rolls over in the next clock second, whatever the seconds.
+        {5, 75, 10, 6, 0, 11},
+        {5, 60, 10, 6, 0, 11},
+        {23, 75, 10, 0, 0, 11},
+        {5, 59, 10, 5, 59, 11},
+    };
     for (auto c : cases) {
         // 60 clock seconds per game second at 60 frames a second: one clock second in the first frame.
         Clock& clock = startClock(R"("realTime": false, "clockSpeed": 60, "hour": )" + std::to_string(c.hour) +
                                   R"(, "minutes": )" + std::to_string(c.minutes) + R"(, "seconds": )" +
                                   std::to_string(c.seconds) + ",");
         frames(1);
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minutes) + ":" +
+                     std::to_string(c.seconds));
         EXPECT_EQ(clock.hour, c.next_hour);
         EXPECT_EQ(clock.minutes, c.next_minutes);
         EXPECT_EQ(clock.seconds, c.next_seconds);

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/floor_plan.h"
-#include "app/game.h"
+#include "tools/check/floor_plan.h"
+#include "game/game.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/camera.h"
 #include "platform/render/model.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -15,8 +15,9 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_bank.h"
-#include "platform/audio/synth.h"
+#include "game/sounds.h"
 #include "platform/core/scene.h"
+#include "platform/core/camera.h"
 #include "platform/render/model.h"
 
 namespace {
@@ -82,7 +83,7 @@ struct House {
 TEST(Audio, PlaysOnItsOutputWithSoundsFollowingObjectsAndTheFirstActiveCameraListening) {
     House h;
     std::ostringstream errors;
-    eh::Audio audio(errors);
+    eh::Audio audio(eh::gameSounds(), errors);
     auto owned = std::make_unique<RecordingOutput>();
     RecordingOutput& out = *owned;
     audio.setOutput(std::move(owned));
@@ -115,7 +116,7 @@ TEST(Audio, PlaysOnItsOutputWithSoundsFollowingObjectsAndTheFirstActiveCameraLis
 TEST(Audio, SoundsAlreadyPlayingStartOnALaterOutputAndEndWithTheScene) {
     House h;
     std::ostringstream errors;
-    eh::Audio audio(errors);
+    eh::Audio audio(eh::gameSounds(), errors);
     audio.setScene(&h.scene);
     h.creak.loop = true;
     audio.play(h.creak);
@@ -163,12 +164,12 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     // Never a real sound card in tests, whatever the environment says.
     setenv("ALSOFT_DRIVERS", "null", 1);
     std::ostringstream errors;
-    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(errors);
+    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(eh::gameSounds(), errors);
     if (!device) GTEST_SKIP() << errors.str();
     EXPECT_EQ(errors.str(), "");
 
     House h;
-    eh::Audio audio(errors);
+    eh::Audio audio(eh::gameSounds(), errors);
     audio.setOutput(std::move(device));
     audio.setScene(&h.scene);
     const eh::AudioOutput& out = *audio.output();
@@ -186,6 +187,12 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     h.doctor.setLocalPosition({11, 1.6f, 5});
     audio.advance(0.1);
     expectNear(besideListener(voice), {0, 0, 1});
+
+    // A paused game holds its sounds and lets them go on when it resumes.
+    audio.output()->setPaused(true);
+    EXPECT_EQ(playingVoice(), 0u);
+    audio.output()->setPaused(false);
+    EXPECT_EQ(playingVoice(), voice);
 
     audio.stop(h.creak);
     EXPECT_FALSE(out.heardAt(h.creak));
@@ -210,13 +217,13 @@ TEST(OpenAlOutput, WithNoSoundDeviceTheGameSaysSoInOneLineAndGetsNoOutput) {
     // as CTest runs it.
     setenv("ALSOFT_DRIVERS", "no_such_driver", 1);
     std::ostringstream errors;
-    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(errors);
+    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(eh::gameSounds(), errors);
     if (device) GTEST_SKIP() << "OpenAL was set up earlier in this process";
     EXPECT_EQ(errors.str(), "escape-house: no sound device; playing without sound\n");
 }
 
 TEST(ClipBank, GivesTheSynthesisedClipsMadeOnItsThreadAndUnknownNamesAtOnce) {
-    eh::ClipBank bank;
+    eh::ClipBank bank(eh::gameSounds());
     // The last clip made: once it is there, every one is.
     EXPECT_EQ(bank.get(eh::clipNames().back()).samples, eh::synthesise(eh::clipNames().back()).samples);
     for (std::string_view name : eh::clipNames()) {
@@ -230,7 +237,7 @@ TEST(ClipBank, GivesTheSynthesisedClipsMadeOnItsThreadAndUnknownNamesAtOnce) {
 }
 
 TEST(ClipBank, EndsWhileItsClipsAreStillBeingMade) {
-    eh::ClipBank bank;
+    eh::ClipBank bank(eh::gameSounds());
     EXPECT_FALSE(bank.get("chime").samples.empty());
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
-#include "tests/platform/core/probe_world.h"
+#include "tests/support/probe_world.h"
 
 namespace {
 

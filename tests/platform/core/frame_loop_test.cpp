@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.h"
-#include "probe_world.h"
+#include "tests/support/probe_world.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The world conventions the game's coordinate tables rely on.
+#include "platform/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text_label.h"
 
@@ -92,6 +93,20 @@ TEST_F(SceneGraph, TurningAboutAHingeMovesTheLeafWithTheTurn) {
     EXPECT_NEAR(eh::yawOf(child.rotation()), 90, 1e-3f);
     child.rotateAround({0, 0, 0}, {0, -1, 0}, 90);
     expectNear(child.position(), {1, 0, 0});
+}
+
+// Door 2 opening in frames of 0.1 ms: each step moves the leaf less than a float step at z 1026.
+TEST_F(SceneGraph, ManySmallTurnsFarFromTheOriginEndWhereOneLargeTurnDoes) {
+    const Vec3 hinge{435.2975f, 319.21f, 1026.33f};
+    const Vec3 leaf{435.32f, 318.195f, 1026.7f};
+    eh::SceneObject& once = scene.create("once");
+    once.setPosition(leaf);
+    once.rotateAround(hinge, {0, -1, 0}, 90.0f);
+    child.setPosition(leaf);
+    for (int i = 0; i < 18000; ++i) child.rotateAround(hinge, {0, -1, 0}, 0.005f);
+    EXPECT_NEAR(child.position().x, once.position().x, 1e-3f);
+    EXPECT_NEAR(child.position().z, once.position().z, 1e-3f);
+    EXPECT_NEAR(eh::yawOf(child.rotation()), eh::yawOf(once.rotation()), 0.01f);
 }
 
 TEST_F(SceneGraph, LookAtTurnsForwardTowardsThePoint) {

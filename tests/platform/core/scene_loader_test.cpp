@@ -1,8 +1,12 @@
 // Scene files: what they build, and the clear message for each way they can be wrong.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/ui/text_label.h"
-#include "probe_world.h"
+#include "tests/support/probe_world.h"
 
 namespace {
 
@@ -37,10 +41,28 @@ TEST_F(SceneLoaderTest, BuildsObjectsPrefabsAndReferences) {
     EXPECT_TRUE(loader_.check("world").empty());
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Objects inside objects through "children", `levels` deep.
+std::string nestedObjects(int levels) {
+    return R"({"objects": )" + repeat(R"({"a": {"children": )", levels) + "{}" + repeat("}}", levels) + "}";
+}
+
+// A scene of `count` empty objects side by side.
+std::string sideBySide(int count) {
+    std::string objects;
+    for (int i = 0; i < count; ++i) objects += (i ? ", \"o" : "\"o") + std::to_string(i) + "\": {}";
+    return R"({"objects": {)" + objects + "}}";
+}
+
 struct BadScene {
-    const char* name;
-    const char* json;
-    const char* message;  // what the error must say after the file name
+    std::string name;
+    std::optional<std::string> json;  // nothing: a folder of the scene's name
+    std::string message;              // what the error must say after the file name
 };
 
 const BadScene kBadScenes[] = {
@@ -65,23 +87,79 @@ const BadScene kBadScenes[] = {
     {"prefab_path", R"({"objects": {"a": {"prefab": "../world"}}})",
      "/objects/a/prefab: expected the name of a file in scenes/prefabs"},
     // Longer than a file name may be: the file system refuses even to look.
-    {"prefab_name_too_long", R"({"objects": {"a": {"prefab": "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg"}}})",
+    {"prefab_name_too_long", R"({"objects": {"a": {"prefab": ")" + repeat("g", 300) + R"("}}})",
      "/objects/a/prefab: no prefab file "},
     {"not_an_object", R"([1, 2])", "expected an object with \"objects\""},
+    {"folder", std::nullopt, "is not a file"},
+    {"too_large", std::string(eh::kMaxSceneFileBytes + 1, ' '),
+     "larger than the 8388608 bytes a scene file may have"},
+    // Each level of objects is two levels of JSON: the object and its children.
+    {"deep_objects", nestedObjects(10000),
+     "/objects" + repeat("/a/children", 31) + "/a: nested deeper than 64 levels of [ ] and { }"},
+    {"deep_arrays", R"({"objects": {"a": {"position": )" + repeat("[", 10000) + repeat("]", 10000) + "}}}",
+     "/objects/a/position" + repeat("/0", 61) + ": nested deeper than 64 levels of [ ] and { }"},
+    {"prefab_in_itself", R"({"objects": {"a": {"prefab": "nest"}}})",
+     "/objects/a" + repeat("/children/inner", 32) + ": objects nest deeper than 32 levels"},
+    {"prefab_fan_out", R"({"objects": {"a": {"prefab": "fan0"}}})", "more than 20000 objects"},
+    {"too_many_objects", sideBySide(eh::kMaxSceneObjects + 1), "/objects/o20000: more than 20000 objects"},
+    {"far_position", R"({"objects": {"a": {"position": [0, 1e300, 0]}}})",
+     "/objects/a/position/1: expected a number from -1000000 to 1000000"},
+    {"huge_field", R"({"objects": {"a": {"components": {"TextLabel": {"size": -1e300}}}}})",
+     "/objects/a/components/TextLabel/size: expected a finite number within 3.4e38 of 0"},
+    {"huge_light", R"({"settings": {"ambientLight": 1e39}, "objects": {}})",
+     "/settings/ambientLight: expected a number from -1000000 to 1000000"},
+    {"wide_agent", R"({"settings": {"walkMesh": {"agentRadius": 1e9}}, "objects": {}})",
+     "/settings/walkMesh/agentRadius: expected a number from -1000000 to 1000000"},
+    {"agent_too_many_cells",
+     R"({"settings": {"walkMesh": {"agentRadius": 2, "cellSize": 0.01}}, "objects": {}})",
+     "/settings/walkMesh/agentRadius: expected a number from 0 to 1 (100 cells of cellSize)"},
+    {"tiny_cells", R"({"settings": {"walkMesh": {"cellHeight": 1e-9}}, "objects": {}})",
+     "/settings/walkMesh/cellHeight: expected a number from 0.001 to 10"},
 };
 
-TEST_F(SceneLoaderTest, EveryFaultNamesTheFileThePlaceAndTheProblem) {
+TEST_F(SceneLoaderTest, EveryFaultNamesTheFileThePlaceAndTheProblemInOneLine) {
+    // A prefab whose child uses the prefab itself, and prefabs that each hold the next twice.
+    write("prefabs/nest.json", R"({"children": {"inner": {"prefab": "nest"}}})");
+    for (int i = 0; i < 30; ++i) {
+        std::string next = "\"fan" + std::to_string(i + 1) + "\"";
+        write("prefabs/fan" + std::to_string(i) + ".json",
+              R"({"children": {"l": {"prefab": )" + next + R"(}, "r": {"prefab": )" + next + "}}}");
+    }
+    write("prefabs/fan30.json", "{}");
     for (const BadScene& bad : kBadScenes) {
-        write(std::string(bad.name) + ".json", bad.json);
+        if (bad.json)
+            write(bad.name + ".json", *bad.json);
+        else
+            std::filesystem::create_directory(folder_ / (bad.name + ".json"));
         try {
             loader_.load(bad.name);
             ADD_FAILURE() << bad.name << " loaded";
         } catch (const eh::SceneError& e) {
             std::string what = e.what();
-            EXPECT_NE(what.find(std::string(bad.name) + ".json"), std::string::npos) << what;
+            EXPECT_EQ(what.rfind(loader_.fileOf(bad.name) + ": ", 0), 0u) << what;
             EXPECT_NE(what.find(bad.message), std::string::npos) << bad.name << ": " << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << what;
         }
     }
+}
+
+TEST_F(SceneLoaderTest, AFolderNamedLikeASceneIsListedForTheCheck) {
+    std::filesystem::create_directory(folder_ / "folder.json");
+    write("world.json", R"({"objects": {}})");
+    EXPECT_EQ(loader_.sceneNames(), (std::vector<std::string>{"folder", "world"}));
+}
+
+TEST_F(SceneLoaderTest, ObjectsAsDeepAndAsManyAsTheLimitsAllowLoad) {
+    // What a prefab brings counts towards the nesting: the scene's own levels, one with the prefab, and the
+    // prefab's child at the deepest level allowed.
+    write("prefabs/levels.json", R"({"children": {"leaf": {}}})");
+    std::string levels = nestedObjects(eh::kMaxObjectNesting - 2);
+    levels.replace(levels.rfind("{}"), 2, R"({"a": {"prefab": "levels"}})");
+    write("deep.json", levels);
+    auto deep = loader_.load("deep");
+    EXPECT_NE(deep->find("a" + repeat("/a", eh::kMaxObjectNesting - 2) + "/leaf"), nullptr);
+    write("many.json", sideBySide(eh::kMaxSceneObjects));
+    EXPECT_EQ(loader_.load("many")->objects().size(), static_cast<std::size_t>(eh::kMaxSceneObjects));
 }
 
 TEST_F(SceneLoaderTest, AReferenceToAnObjectWithoutTheDeclaredComponentIsAnError) {

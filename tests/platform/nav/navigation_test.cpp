@@ -258,6 +258,9 @@ TEST_F(NavWorld, BakeFailsWithAReasonAndLeavesNoMesh) {
     };
     eh::WalkMeshSettings no_cells;
     no_cells.cellSize = 0.0f;
+    // Wider than the erosion can count in cells.
+    eh::WalkMeshSettings wide_agent;
+    wide_agent.agentRadius = 1e9f;
     const Case cases[] = {
         {"nothing marked",
          [](NavWorld& w) {
@@ -281,6 +284,8 @@ TEST_F(NavWorld, BakeFailsWithAReasonAndLeavesNoMesh) {
          {},
          "walkable"},
         {"cells of no size", [](NavWorld& w) { w.floorSlab(430, 1010, 440, 1016); }, no_cells, "settings"},
+        {"an agent of more cells than the bake counts",
+         [](NavWorld& w) { w.floorSlab(430, 1010, 440, 1016); }, wide_agent, "settings: agentRadius"},
     };
     for (const auto& c : cases) {
         // The scene before had a walk mesh; a failed bake must not leave it standing.

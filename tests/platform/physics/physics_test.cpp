@@ -5,7 +5,7 @@
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/platform/core/probe_world.h"
+#include "tests/support/probe_world.h"
 
 namespace {
 

@@ -1,70 +1,51 @@
 // The real window under a real (or virtual) display: pictures of the house and the menu, read back and
 // checked where a player would look.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <SDL.h>
 
-#include <memory>
-#include <sstream>
-
-#include "app/game.h"
-#include "platform/app/window.h"
-#include "platform/core/scene.h"
-#include "platform/physics/first_person_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/model.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "tests/platform/render/window_fixture.h"
 
 namespace {
-
-constexpr int kWidth = 640, kHeight = 360;
-constexpr double kDt = 1.0 / 60.0;
 
 struct Region {
     float x0, y0, x1, y1;  // fractions of the picture
 };
 
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gameRegistry().resetClassVariables();
-        try {
-            window_ = std::make_unique<eh::Window>(kWidth, kHeight);
-        } catch (const eh::WindowError& e) {
-            GTEST_SKIP() << "no window: " << e.what();
-        }
-        game_ = std::make_unique<Game>(EH_SOURCE_SCENES, eh::Store::inMemory(),
-                                       std::make_unique<eh::RecordingWebOpener>(), errors_);
-    }
-
-    eh::Engine& engine() { return game_->engine(); }
-    eh::SceneObject& object(const std::string& name) {
-        eh::SceneObject* o = engine().scene().findByName(name);
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) window_->step(engine(), kDt);
-    }
-    // The house after its 10 s hold, the player standing at `at` turned to `yaw` and tilted down `pitch`.
-    void standInHouse(eh::Vec3 at, float yaw, float pitch) {
-        engine().load("mainscene");
-        double loaded = engine().time();
-        while (engine().time() < loaded + 10.5) engine().frame(kDt);
-        eh::SceneObject& player = object("pohimangija");
-        player.setPosition(at);
-        player.setRotation(eh::angleAxis(yaw, eh::kUp));
-        player.get<eh::FirstPersonController>()->camera->setLocalEulerAngles({pitch, 0.0f, 0.0f});
-        steps(2);
-    }
+class WindowTest : public WindowFixture {
+  protected:
     eh::Vec3 lampPosition() { return engine().scene().find("house/treatment_room/lamp")->position(); }
     // Where a world point lands in the picture, as fractions of it.
     eh::Vec2 onScreen(eh::Vec3 p) {
         auto view = eh::cameraView(engine().scene(), static_cast<float>(kWidth) / kHeight);
         glm::vec4 clip = view->projection * view->view * glm::vec4(p, 1.0f);
         return {0.5f + 0.5f * clip.x / clip.w, 0.5f - 0.5f * clip.y / clip.w};
+    }
+
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    // A key pressed and let go, as the player's would be.
+    void key(SDL_Keycode k) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
+            e.key.keysym.sym = k;
+            SDL_PushEvent(&e);
+        }
     }
 
     static float luminance(const eh::Window::Picture& p, int x, int y) {
@@ -81,9 +62,6 @@ protected:
     }
     static Region around(eh::Vec2 at, float half) { return {at.x - half, at.y - half, at.x + half, at.y + half}; }
 
-    std::ostringstream errors_;
-    std::unique_ptr<eh::Window> window_;
-    std::unique_ptr<Game> game_;
 };
 
 // The treatment room seen from its north end, looking south at its lamp.
@@ -144,12 +122,34 @@ TEST_F(WindowTest, ThePictureIsNotMirrored) {
         float brightest = -1.0f;
         for (int y = 0; y < p.height / 2; ++y)
             for (int x = 0; x < p.width; ++x)
-                if (float l = luminance(p, x, y); l > brightest) {
+                // Not the dot in the middle, which is drawn over the room.
+                if (float l = luminance(p, x, y); l > brightest && std::abs(x - p.width / 2) > 8) {
                     brightest = l;
                     brightest_x = x;
                 }
         EXPECT_EQ(brightest_x > p.width / 2, c.lamp_on_the_right) << "standing at x " << c.x;
     }
+}
+
+// Door 1's leaf seen close and from the side, where its boards, joints and grain grow finer than the pixels:
+// no pixel stands out from all four of its neighbours, as the dots of a pattern that aliases do.
+TEST_F(WindowTest, ADoorLeafUpCloseHasNoSpeckle) {
+    standInHouse({438.2f, 319.14f, 1016.45f}, 150.0f, 20.0f);
+    // The buttons' captions have sharp corners of their own.
+    object("pohicanvas").get<eh::Canvas>()->enabled = false;
+    eh::Window::Picture p = window_->capture(engine());
+    int specks = 0;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 1; x + 1 < p.width; ++x) {
+            float l = luminance(p, x, y);
+            float around[] = {luminance(p, x - 1, y), luminance(p, x + 1, y), luminance(p, x, y - 1),
+                              luminance(p, x, y + 1)};
+            auto darker = [&](float n) { return l < n - 5.0f; };
+            auto lighter = [&](float n) { return l > n + 5.0f; };
+            specks += std::all_of(std::begin(around), std::end(around), darker) ||
+                      std::all_of(std::begin(around), std::end(around), lighter);
+        }
+    EXPECT_LE(specks, 3);
 }
 
 TEST_F(WindowTest, FewDrawCallsForAWholeRoom) {
@@ -220,21 +220,21 @@ TEST_F(WindowTest, AButtonsCaptionIsDrawnOnTheButton) {
     EXPECT_EQ(whiteIn({0.0f, centre.y - 0.03f, 0.25f, centre.y + 0.03f}), 0);
 }
 
-TEST_F(WindowTest, LostFocusStopsGameTime) {
+// Away from the window the game stands still; back, it waits under the pause overlay until Resume.
+TEST_F(WindowTest, LostFocusStopsGameTimeAndTheReturnFindsTheGamePaused) {
     engine().load("avastseeen");
     steps(2);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&e);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     steps(1);
     double stopped = engine().time();
     steps(30);
     EXPECT_TRUE(window_->paused());
     EXPECT_EQ(engine().time(), stopped);
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&e);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(30);
+    EXPECT_TRUE(window_->pauseShown());
+    EXPECT_EQ(engine().time(), stopped);
+    key(SDLK_RETURN);
     steps(30);
     EXPECT_FALSE(window_->paused());
     EXPECT_GT(engine().time(), stopped);
@@ -259,6 +259,81 @@ TEST_F(WindowTest, ShrunkToOnePixelTheGamePlaysOnAndGrownBackItIsDrawnAgain) {
         ASSERT_EQ(p.width, kWidth) << scene;
         EXPECT_GT(mean(p, {0, 0, 1, 1}), 2.0f) << scene << " is not drawn again";
     }
+}
+
+TEST_F(WindowTest, EscapePausesAndQuitLeavesTheGame) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(window_->step(engine(), kDt));
+    double stopped = engine().time();
+    EXPECT_TRUE(window_->pauseShown());
+    // The overlay darkens the stopped game behind it.
+    float lit = mean(window_->capture(engine()), {0, 0, 1, 1});
+    key(SDLK_ESCAPE);
+    steps(1);
+    EXPECT_FALSE(window_->paused());
+    EXPECT_GT(mean(window_->capture(engine()), {0, 0, 1, 1}), lit * 1.3f);
+
+    key(SDLK_ESCAPE);
+    key(SDLK_DOWN);
+    key(SDLK_DOWN);
+    EXPECT_TRUE(window_->step(engine(), kDt));
+    EXPECT_EQ(window_->focused(engine()), "Quit");
+    key(SDLK_RETURN);
+    EXPECT_FALSE(window_->step(engine(), kDt)) << "Quit did not leave";
+    EXPECT_EQ(engine().time(), stopped + kDt);
+}
+
+TEST_F(WindowTest, TheArrowsAndEnterOpenTheMoreGamesPage) {
+    engine().load("avastseeen");
+    steps(2);
+    key(SDLK_DOWN);
+    key(SDLK_RETURN);
+    steps(2);
+    EXPECT_EQ(web_->opened().size(), 1u);
+}
+
+// The dot in the middle shows only while the player walks about: not while he hides, pinned in place, nor
+// at the keypad. The room is dark, so only the dot can light the middle brightly; the keypad's dark plates
+// may lie under it.
+TEST_F(WindowTest, TheCentreDotShowsWhileThePlayerWalks) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    engine().scene().setAmbientLight(0.0f);
+    object("taskulamp").setActive(false);
+    for (auto& o : engine().scene().objects())
+        if (o->get<eh::Light>()) o->setActive(false);
+    auto middle = [&] {
+        steps(1);
+        return mean(window_->capture(engine()), around({0.5f, 0.5f}, 0.004f));
+    };
+    EXPECT_GT(middle(), 100.0f) << "walking";
+    auto* body = object("pohimangija").get<eh::Rigidbody>();
+    body->setKinematic(true);
+    EXPECT_LT(middle(), 5.0f) << "hiding";
+    body->setKinematic(false);
+    engine().keyboard().open("");
+    EXPECT_LT(middle(), 60.0f) << "at the keypad";
+}
+
+// No sound device here: the captions are on without being asked, and a sound heard shows its line at the
+// bottom of the screen until C switches them off.
+TEST_F(WindowTest, ASoundsCaptionShowsAtTheBottomUntilCaptionsAreSwitchedOff) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    EXPECT_TRUE(window_->captionsOn(engine()));
+    object("doktor").setActive(false);
+    ASSERT_TRUE(window_->captions(engine()).empty());
+    const Region bottom{0.4f, 0.9f, 0.6f, 0.97f};
+    float bare = mean(window_->capture(engine()), bottom);
+    object("heartbeat").get<eh::AudioSource>()->play();
+    steps(1);
+    EXPECT_EQ(window_->captions(engine()), std::vector<std::string>{"Your heart pounds"});
+    EXPECT_GT(std::abs(mean(window_->capture(engine()), bottom) - bare), 15.0f);
+    key(SDLK_c);
+    steps(1);
+    EXPECT_FALSE(window_->captionsOn(engine()));
+    EXPECT_TRUE(window_->captions(engine()).empty());
+    // The player settles a little on his feet meanwhile.
+    EXPECT_NEAR(mean(window_->capture(engine()), bottom), bare, 4.0f);
 }
 
 }  // namespace

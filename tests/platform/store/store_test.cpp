@@ -1,8 +1,10 @@
 #include "platform/store/store.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +40,20 @@ mode_t modeOf(const fs::path& p) {
     return st.st_mode & 07777;
 }
 
+// What the file itself holds for the key, as sqlite reads it, beyond what an int can hold.
+sqlite3_int64 rawValue(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_int64 value = -1;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM ints WHERE key = ?1", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
 // Builds a file with sqlite directly, to make rows the store itself would never write.
 void rawSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -63,9 +79,28 @@ void expectOneLineAbout(const std::ostringstream& log, const fs::path& file) {
     EXPECT_NE(got[0].find(file.string()), std::string::npos) << got[0];
 }
 
-bool runningAsRoot() {
-    return ::geteuid() == 0;
-}
+// Root writes through permission bits by its capabilities. Taking them out of the effective set for one
+// scope makes root meet the bits as a player does; that needs no privilege, and others have nothing to drop.
+class PermissionBitsHold {
+  public:
+    PermissionBitsHold() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionBitsHold() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsHold(const PermissionBitsHold&) = delete;
+    PermissionBitsHold& operator=(const PermissionBitsHold&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool lowered_ = false;
+};
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -93,6 +128,7 @@ class StoreTest : public ::testing::Test {
         return out;
     }
 
+    PermissionBitsHold as_a_player_;
     fs::path dir_;
     fs::path file_;
     std::ostringstream log_;
@@ -146,6 +182,81 @@ TEST_F(StoreTest, PendingWritesAreSeenAtOnceButReachTheDiskOnlyOnFlush) {
     EXPECT_EQ(Store::open(file_, log_)->getInt("doors_opened", 0), 0);
     writer->flush();
     EXPECT_EQ(Store::open(file_, log_)->getInt("doors_opened", 0), 3);
+    EXPECT_TRUE(log_.str().empty()) << log_.str();
+}
+
+// Two copies of the game on one store: each read the count when it started and each escapes once.
+TEST_F(StoreTest, RaisesFromTwoCopiesOnOneFileAreAllCounted) {
+    {
+        auto earlier = Store::open(file_, log_);
+        earlier->setInt("escapes", 5);
+        earlier->flush();
+    }
+    auto first = Store::open(file_, log_);
+    auto second = Store::open(file_, log_);
+    first->addInt("escapes", 1);
+    second->addInt("escapes", 1);
+    second->setInt("sticks", 0);  // a plain write of another key in between takes nothing away either
+    EXPECT_EQ(first->getInt("escapes", 0), 6);
+    EXPECT_EQ(second->getInt("escapes", 0), 6);
+    EXPECT_TRUE(second->pending("escapes"));
+
+    first->flush();
+    EXPECT_EQ(first->getInt("escapes", 0), 6);
+    second->flush();
+    // Read back in the same transaction: the count this copy's escape made.
+    EXPECT_EQ(second->getInt("escapes", 0), 7);
+    EXPECT_FALSE(second->pending("escapes"));
+    first->addInt("escapes", 1);
+    first->flush();
+    EXPECT_EQ(first->getInt("escapes", 0), 8);
+
+    auto reopened = Store::open(file_, log_);
+    EXPECT_EQ(reopened->getInt("escapes", 0), 8);
+    EXPECT_EQ(reopened->getInt("sticks", -1), 0);
+    EXPECT_TRUE(log_.str().empty()) << log_.str();
+}
+
+TEST_F(StoreTest, AValueSetOutrightReplacesWhatAnotherCopyWrote) {
+    auto mine = Store::open(file_, log_);
+    auto other = Store::open(file_, log_);
+    other->setInt("a", 50);
+    other->setInt("b", 50);
+    other->flush();
+    mine->addInt("a", 1);
+    mine->setInt("a", 10);  // a set after a raise wins
+    mine->setInt("b", 10);
+    mine->addInt("b", 2);  // a raise after a set goes with the set value
+    mine->flush();
+    EXPECT_EQ(mine->getInt("a", 0), 10);
+    EXPECT_EQ(mine->getInt("b", 0), 12);
+    auto reopened = Store::open(file_, log_);
+    EXPECT_EQ(reopened->getInt("a", 0), 10);
+    EXPECT_EQ(reopened->getInt("b", 0), 12);
+}
+
+TEST_F(StoreTest, ARaiseStopsAtTheLimitsOfAnInt) {
+    auto store = Store::open(file_, log_);
+    auto memory = Store::inMemory();
+    for (Store* s : {store.get(), memory.get()}) {
+        s->setInt("top", INT_MAX);
+        s->setInt("bottom", INT_MIN);
+        s->flush();
+        s->addInt("top", 1);
+        s->addInt("bottom", -1);
+        s->addInt("fresh", INT_MAX);
+        s->addInt("fresh", INT_MAX);
+        for (int flushed = 0; flushed < 2; ++flushed) {
+            EXPECT_EQ(s->getInt("top", 0), INT_MAX);
+            EXPECT_EQ(s->getInt("bottom", 0), INT_MIN);
+            EXPECT_EQ(s->getInt("fresh", 0), INT_MAX);
+            s->flush();
+        }
+    }
+    auto reopened = Store::open(file_, log_);
+    EXPECT_EQ(reopened->getInt("top", 0), INT_MAX);
+    EXPECT_EQ(reopened->getInt("bottom", 0), INT_MIN);
+    EXPECT_EQ(reopened->getInt("fresh", 0), INT_MAX);
     EXPECT_TRUE(log_.str().empty()) << log_.str();
 }
 
@@ -294,6 +405,13 @@ TEST_F(StoreTest, ValuesBeyondThirtyTwoBitsAreClamped) {
     EXPECT_EQ(store->getInt("low", 0), INT_MIN);
     EXPECT_EQ(store->getInt("top", 0), INT_MAX);
     EXPECT_EQ(store->getInt("just_over", 0), INT_MAX);
+    // A raise never pulls such a value back into range: the game never lowers a count.
+    store->addInt("high", 1);
+    store->addInt("low", -1);
+    store->flush();
+    EXPECT_EQ(rawValue(file_, "high"), 1099511627776);
+    EXPECT_EQ(rawValue(file_, "low"), -1099511627776);
+    EXPECT_EQ(store->getInt("high", 0), INT_MAX);
     EXPECT_TRUE(log_.str().empty()) << log_.str();
 }
 
@@ -326,7 +444,6 @@ TEST_F(StoreTest, FileAndNewFoldersAreForTheOwnerOnly) {
 
 struct Obstacle {
     const char* name;
-    bool defeated_by_root;  // root writes through permission bits
     std::function<void(const fs::path& file)> block;
     std::function<void(const fs::path& file)> unblock;
 };
@@ -335,10 +452,9 @@ void PrintTo(const Obstacle& c, std::ostream* os) {
 }
 
 const Obstacle kObstacles[] = {
-    {"JournalPathIsAFolder", false,
-     [](const fs::path& file) { fs::create_directory(fs::path(file) += "-journal"); },
+    {"JournalPathIsAFolder", [](const fs::path& file) { fs::create_directory(fs::path(file) += "-journal"); },
      [](const fs::path& file) { fs::remove(fs::path(file) += "-journal"); }},
-    {"ReadOnlyFolder", true, [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0500); },
+    {"ReadOnlyFolder", [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0500); },
      [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0700); }},
 };
 
@@ -346,7 +462,6 @@ class FailingFlushTest : public StoreTest, public ::testing::WithParamInterface<
 
 TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
     const Obstacle& obstacle = GetParam();
-    if (obstacle.defeated_by_root && runningAsRoot()) GTEST_SKIP() << "root ignores permission bits";
     const fs::path file = dir_ / "data" / "store.db";
     auto store = Store::open(file, log_);
     store->setInt("keys_found", 1);
@@ -357,11 +472,13 @@ TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
     store->setInt("keys_found", 2);
     store->flush();
     store->setInt("rooms_seen", 3);
+    store->addInt("escapes", 1);
     store->flush();
     store->flush();
     expectOneLineAbout(log_, file);
     EXPECT_EQ(store->getInt("keys_found", 0), 2);
     EXPECT_EQ(store->getInt("rooms_seen", 0), 3);
+    EXPECT_EQ(store->getInt("escapes", 0), 1);
 
     obstacle.unblock(file);
     store->flush();
@@ -370,6 +487,7 @@ TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
         auto reopened = Store::open(file, log_);
         EXPECT_EQ(reopened->getInt("keys_found", 0), 2);
         EXPECT_EQ(reopened->getInt("rooms_seen", 0), 3);
+        EXPECT_EQ(reopened->getInt("escapes", 0), 1);  // added once, for all the failed tries
     }
 
     // After a success, a new run of failures is news again.
@@ -385,7 +503,6 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, FailingFlushTest, ::testing::ValuesIn(kObsta
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, ReadOnlyFileIsReadButNotWritten) {
-    if (runningAsRoot()) GTEST_SKIP() << "root ignores permission bits";
     writeSoundStore(file_);
     ::chmod(file_.c_str(), 0400);
     const std::string before = readBytes(file_);
@@ -403,7 +520,6 @@ TEST_F(StoreTest, ReadOnlyFileIsReadButNotWritten) {
 
 struct Unopenable {
     const char* name;
-    bool defeated_by_root;
     std::function<fs::path(const fs::path& dir)> make;  // returns the store path to try
 };
 void PrintTo(const Unopenable& c, std::ostream* os) {
@@ -411,17 +527,17 @@ void PrintTo(const Unopenable& c, std::ostream* os) {
 }
 
 const Unopenable kUnopenable[] = {
-    {"ParentIsAFile", false,
+    {"ParentIsAFile",
      [](const fs::path& dir) {
          writeBytes(dir / "blocker", "x");
          return dir / "blocker" / "store.db";
      }},
-    {"PathIsAFolder", false,
+    {"PathIsAFolder",
      [](const fs::path& dir) {
          fs::create_directory(dir / "store.db");
          return dir / "store.db";
      }},
-    {"UnwritableFolder", true,
+    {"UnwritableFolder",
      [](const fs::path& dir) {
          fs::create_directory(dir / "locked");
          ::chmod((dir / "locked").c_str(), 0500);
@@ -432,7 +548,6 @@ const Unopenable kUnopenable[] = {
 class UnopenableStoreTest : public StoreTest, public ::testing::WithParamInterface<Unopenable> {};
 
 TEST_P(UnopenableStoreTest, FallsBackToMemoryAndSaysSoOnce) {
-    if (GetParam().defeated_by_root && runningAsRoot()) GTEST_SKIP() << "root ignores permission bits";
     const fs::path file = GetParam().make(dir_);
     auto store = Store::open(file, log_);
     ASSERT_NE(store, nullptr);
@@ -447,6 +562,62 @@ TEST_P(UnopenableStoreTest, FallsBackToMemoryAndSaysSoOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, UnopenableStoreTest, ::testing::ValuesIn(kUnopenable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LinkCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;  // returns where the link points
+};
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const LinkCase kLinks[] = {
+    {"ToAnotherStore",
+     [](const fs::path& dir) {
+         writeSoundStore(dir / "other.db");
+         return dir / "other.db";
+     }},
+    {"ToAPlainFile",
+     [](const fs::path& dir) {
+         writeBytes(dir / "notes.txt", "the player's own notes\n");
+         return dir / "notes.txt";
+     }},
+    {"ToNothing", [](const fs::path& dir) { return dir / "missing.db"; }},
+};
+
+class LinkedStoreTest : public StoreTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedStoreTest, IsNotFollowedAndSaysSoOnce) {
+    const fs::path target = GetParam().make(dir_);
+    std::error_code ec;
+    if (fs::exists(target)) fs::permissions(target, fs::perms(0644), ec);
+    const bool existed = fs::exists(target);
+    const std::string before = existed ? readBytes(target) : "";
+    fs::create_symlink(target, file_);
+
+    auto store = Store::open(file_, log_);
+    ASSERT_NE(store, nullptr);
+    expectOneLineAbout(log_, file_);
+    EXPECT_NE(log_.str().find("is a symbolic link"), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("not used"), std::string::npos) << log_.str();
+    EXPECT_EQ(store->getInt("best_time", -1), -1);  // nothing is read through it either
+    store->setInt("best_time", 1);
+    store->addInt("escapes", 1);
+    store->flush();
+    EXPECT_EQ(store->getInt("best_time", 0), 1);
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(fs::exists(target), existed);
+    if (existed) {
+        EXPECT_EQ(readBytes(target), before);
+        EXPECT_EQ(modeOf(target), 0644u);
+    }
+    EXPECT_TRUE(damagedCopies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedStoreTest, ::testing::ValuesIn(kLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Saves and restores the variables the data folder depends on.
@@ -492,7 +663,7 @@ TEST_F(DataDirTest, FollowsOverrideThenXdgThenHome) {
     for (const Case& c : cases) {
         put("XDG_DATA_HOME", c.xdg);
         put("HOME", c.home);
-        EXPECT_EQ(dataDirectory(c.override_dir), c.expected)
+        EXPECT_EQ(dataDirectory(c.override_dir, "escape-house"), c.expected)
             << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)") << " override=" << c.override_dir;
     }
     EXPECT_EQ(storeFile("/xdg/escape-house"), fs::path("/xdg/escape-house/store.db"));

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/stick_driver.h"
 #include "platform/ui/canvas.h"
-#include "tests/interaction/house_test.h"
+#include "tests/support/house_test.h"
 
 namespace {
 

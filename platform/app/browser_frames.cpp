@@ -1,0 +1,77 @@
+#include "platform/app/browser_frames.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include "platform/app/draw_scale.h"
+#include "platform/app/window.h"
+
+namespace eh {
+namespace {
+
+// Frames drawn after the last event of a pause, so the overlay settles (a press shows on the frame after).
+constexpr int kSettleFrames = 2;
+
+struct Frames {
+    Window* window = nullptr;
+    double last_ms = 0;
+    DrawScale scale;
+    int quiet = 0;
+    bool stopped = false;
+};
+
+Frames& frames() {
+    static Frames f;
+    return f;
+}
+
+// SDL sizes the canvas's drawing buffer by the pixel ratio, which web/pixel_ratio.js multiplies by this.
+EM_JS(void, applyDrawScale, (double factor), {
+    Module["drawScale"] = factor;
+    window.dispatchEvent(new Event("resize"));
+});
+
+// Any event wakes a stopped loop; not the marker SDL queues at each poll of its own.
+int wake(void*, SDL_Event* event) {
+    if (event && event->type == SDL_POLLSENTINEL) return 1;
+    Frames& f = frames();
+    f.quiet = 0;
+    if (f.stopped) {
+        f.stopped = false;
+        emscripten_resume_main_loop();
+    }
+    return 1;
+}
+
+}  // namespace
+
+void frameTheWindow(Window& window) {
+    frames().window = &window;
+    SDL_AddEventWatch(wake, nullptr);
+}
+
+void frameShown(double now_ms) {
+    Frames& f = frames();
+    if (f.last_ms > 0 && f.scale.frameShown((now_ms - f.last_ms) / 1000.0)) applyDrawScale(f.scale.factor());
+    f.last_ms = now_ms;
+    // A paused game looks the same until something happens: no frames until then.
+    if (f.window->paused() && ++f.quiet >= kSettleFrames) {
+        f.stopped = true;
+        emscripten_pause_main_loop();
+    }
+}
+
+}  // namespace eh
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void eh_web_pause() {
+    if (eh::Window* w = eh::frames().window) w->pause();
+    eh::wake(nullptr, nullptr);
+}
+
+EMSCRIPTEN_KEEPALIVE double eh_web_draw_scale() {
+    return eh::frames().scale.factor();
+}
+
+}  // extern "C"

@@ -1,0 +1,15 @@
+// The browser loop's frames, kind to a phone's battery: drawn at a resolution the device keeps up with, and
+// stopped while the game stands paused with nothing happening. The page may pause the game (the back
+// gesture) and read the resolution's share through the eh_web_* exports.
+#pragma once
+
+namespace eh {
+
+class Window;
+
+// The window the page's calls reach; it must live as long as the page.
+void frameTheWindow(Window& window);
+// After each frame the loop ran, `now_ms` its start.
+void frameShown(double now_ms);
+
+}  // namespace eh

@@ -1,0 +1,424 @@
+#include "platform/app/widget_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/engine/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/scene_view.h"
+#include "platform/app/font_file.h"
+#include "platform/app/widget_look.h"
+#include "platform/app/world_text.h"
+#include "platform/engine/stick_driver.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text_label.h"
+
+namespace eh {
+
+namespace {
+
+// Glyphs are rasterised this big (in pixels) and scaled down per label, so large titles stay sharp.
+constexpr float kFontPixels = 96.0f;
+constexpr float kMaxFontPixels = 160.0f;
+// How far behind the screen a label under no canvas stands at z 0, in a scene without a camera.
+constexpr float kStageDepth = 3000.0f;
+
+// The keypad, in the order its areas are laid out: three columns, four rows.
+constexpr std::array<const char*, 12> kKeyCaptions{"1", "2", "3", "4",   "5", "6",
+                                                   "7", "8", "9", "DEL", "0", "DONE"};
+constexpr int kEraseKey = 9;
+constexpr int kDoneKey = 11;
+
+template <class A>
+float buttonRounding(const A& area) {
+    return (area.max.y - area.min.y) * 0.3f;
+}
+template <class A>
+float keyRounding(const A& area) {
+    return (area.max.x - area.min.x) * 0.2f;
+}
+
+// A colour from a scene file: r g b a, missing parts white and opaque.
+ImU32 sceneColour(const std::vector<float>& c) {
+    auto part = [&](std::size_t i) { return i < c.size() ? std::clamp(c[i], 0.0f, 1.0f) : 1.0f; };
+    return colour(part(0), part(1), part(2), part(3));
+}
+
+// Part i of a pair from a scene file, or the fallback where it is missing.
+float part(const std::vector<float>& v, std::size_t i, float fallback) {
+    return i < v.size() ? v[i] : fallback;
+}
+
+ImVec2 anchorPoint(const std::vector<float>& anchor, float width, float height) {
+    return {part(anchor, 0, 0.5f) * width, part(anchor, 1, 0.5f) * height};
+}
+
+ImFont* loadFont(float pixel_scale) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (std::string file = fontFile(); !file.empty()) {
+        ImFontConfig config;
+        // Big glyphs gain nothing from oversampling; it would only quadruple the atlas.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        static const ImWchar latin[] = {0x0020, 0x00FF, 0};
+        float pixels = std::clamp(kFontPixels * pixel_scale, kFontPixels, kMaxFontPixels);
+        if (ImFont* font = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config, latin);
+            font && atlas.Build())
+            return font;
+        atlas.Clear();
+    }
+    return atlas.AddFontDefault();
+}
+
+}  // namespace
+
+struct WidgetPainter::Layout {
+    float width = 0, height = 0;
+    // A hundredth of the screen's shorter side, in points.
+    float unit = 0;
+    std::vector<Area> buttons;
+    std::unordered_set<const TextLabel*> captions;
+    bool keypad = false;
+    Area panel;
+    std::vector<Area> keys;
+    ImVec2 typed_centre{};
+    float typed_size = 0;
+
+    const Area* at(ImVec2 p) const {
+        if (keypad && panel.contains(p)) {
+            for (auto& k : keys)
+                if (k.contains(p)) return &k;
+            return &panel;
+        }
+        // Buttons drawn later lie on top.
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+            if (it->contains(p)) return &*it;
+        return nullptr;
+    }
+};
+
+WidgetPainter::WidgetPainter(float pixel_scale) : font_(loadFont(pixel_scale)) {}
+
+void WidgetPainter::pointerDown(float x, float y) {
+    input_.push_back({Input::kDown, {x, y}, 0, {}});
+}
+void WidgetPainter::pointerUp(float x, float y) {
+    input_.push_back({Input::kUp, {x, y}, 0, {}});
+}
+void WidgetPainter::pointerMoved(float x, float y) {
+    input_.push_back({Input::kMove, {x, y}, 0, {}});
+}
+void WidgetPainter::pointerGone() {
+    input_.push_back({Input::kGone, {}, 0, {}});
+}
+void WidgetPainter::keyDown(char key) {
+    input_.push_back({Input::kKey, {}, key, {}});
+}
+void WidgetPainter::shortcut(std::string key) {
+    input_.push_back({Input::kShortcut, {}, 0, std::move(key)});
+}
+void WidgetPainter::navigate(FocusStep step) {
+    input_.push_back({Input::kNavigate, {}, 0, {}, step});
+}
+void WidgetPainter::pressFocused() {
+    input_.push_back({Input::kPress, {}, 0, {}});
+}
+
+bool WidgetPainter::covers(float x, float y) const {
+    return std::any_of(last_areas_.begin(), last_areas_.end(), [&](const Area& a) { return a.contains({x, y}); });
+}
+
+std::vector<WidgetPainter::Rect> WidgetPainter::shown() const {
+    std::vector<Rect> rects;
+    for (const Area& a : last_areas_) rects.push_back({a.min, a.max});
+    return rects;
+}
+
+void WidgetPainter::placeKeypad(Layout& l, float key) {
+    float gap = key * 0.12f;
+    float margin = key * 0.2f;
+    float grid_w = 3 * key + 2 * gap;
+    float grid_h = 4 * key + 3 * gap;
+    l.typed_size = key * 0.5f;
+    float panel_w = grid_w + 2 * margin;
+    float panel_h = grid_h + l.typed_size * 1.5f + 3 * margin;
+    // In the top left corner: the buttons stand along the right edge and what the player holds low on the
+    // right.
+    ImVec2 panel_min{2 * l.unit, 2 * l.unit};
+    l.panel = {{}, panel_min, {panel_min.x + panel_w, panel_min.y + panel_h}};
+    l.typed_centre = {panel_min.x + panel_w / 2, panel_min.y + margin + l.typed_size * 0.75f};
+    ImVec2 grid_min{panel_min.x + margin, l.panel.max.y - margin - grid_h};
+    l.keys.clear();
+    for (int i = 0; i < static_cast<int>(kKeyCaptions.size()); ++i) {
+        ImVec2 min{grid_min.x + (i % 3) * (key + gap), grid_min.y + (i / 3) * (key + gap)};
+        l.keys.push_back({{nullptr, i}, min, {min.x + key, min.y + key}});
+    }
+}
+
+WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
+    Layout l;
+    ImVec2 display = ImGui::GetIO().DisplaySize;
+    l.width = display.x;
+    l.height = display.y;
+    l.unit = std::min(l.width, l.height) / 100.0f;
+    for (auto& object : engine.scene().objects()) {
+        auto* button = object->get<Button>();
+        if (!button) continue;
+        l.captions.insert(object->getInChildren<TextLabel>(true));
+        if (!shownOnScreen(*object)) continue;
+        float w = part(button->size, 0, 0.0f) * l.unit;
+        float h = part(button->size, 1, 0.0f) * l.unit;
+        // Never smaller than a fingertip, whatever the window: grown in proportion.
+        if (h > 0.0f && h < fingertip_) {
+            w *= fingertip_ / h;
+            h = fingertip_;
+        }
+        ImVec2 at = anchorPoint(button->anchor, l.width, l.height);
+        ImVec2 min{at.x + part(button->offset, 0, 0.0f) * l.unit - part(button->pivot, 0, 0.5f) * w,
+                   at.y + part(button->offset, 1, 0.0f) * l.unit - part(button->pivot, 1, 0.5f) * h};
+        l.buttons.push_back({{button}, min, {min.x + w, min.y + h}});
+    }
+    if (engine.keyboard().isOpen()) {
+        l.keypad = true;
+        // Keys a thumb can hit on a phone, smaller where the screen or the buttons leave no room, but never
+        // smaller than a fingertip.
+        auto room = [&] {
+            if (l.panel.max.x > l.width - 2 * l.unit || l.panel.max.y > l.height - 2 * l.unit) return false;
+            return std::none_of(l.buttons.begin(), l.buttons.end(),
+                                [&](const Area& b) { return l.panel.overlaps(b); });
+        };
+        float key = std::max(11.0f * l.unit, fingertip_ * 1.2f);
+        placeKeypad(l, key);
+        while (key > fingertip_ && !room()) {
+            key = std::max(fingertip_, key * 0.95f);
+            placeKeypad(l, key);
+        }
+    }
+    return l;
+}
+
+void WidgetPainter::activate(Engine& engine, const Target& target) {
+    NumericKeyboard& keyboard = engine.keyboard();
+    if (target.key == kEraseKey) {
+        keyboard.erase();
+    } else if (target.key == kDoneKey) {
+        keyboard.pressDone();
+    } else if (target.key >= 0) {
+        keyboard.type(kKeyCaptions[target.key]);
+    } else if (target.button) {
+        engine.press(*target.button);
+    }
+}
+
+void WidgetPainter::act(Engine& engine, const Layout& layout) {
+    // A press held across a scene change or a closed keypad has lost what it was on. Only targets found in
+    // this layout are ever acted on, so a button pointer from an unloaded scene is compared, never used.
+    auto live = [&](const Target& t) {
+        if (t.key >= 0) return layout.keypad;
+        return std::any_of(layout.buttons.begin(), layout.buttons.end(),
+                           [&](const Area& a) { return a.target == t; });
+    };
+    if (held_ && !live(held_)) held_ = {};
+
+    std::vector<Input> input = std::move(input_);
+    input_.clear();
+    for (auto& in : input) {
+        switch (in.kind) {
+            case Input::kDown:
+            case Input::kUp:
+            case Input::kMove: {
+                pointer_ = in.at;
+                pointer_in_ = true;
+                if (in.kind == Input::kMove) break;
+                const Area* area = layout.at(in.at);
+                Target under = area ? area->target : Target{};
+                // Like a phone's buttons: it acts when the finger lifts over the button it went down on.
+                if (in.kind == Input::kDown) {
+                    held_ = under;
+                } else {
+                    if (held_ && held_ == under) activate(engine, held_);
+                    held_ = {};
+                }
+                break;
+            }
+            case Input::kGone:
+                pointer_in_ = false;
+                break;
+            case Input::kShortcut:
+                if (layout.keypad) break;
+                for (auto& area : layout.buttons)
+                    if (area.target.button->key == in.shortcut) {
+                        activate(engine, area.target);
+                        break;
+                    }
+                break;
+            case Input::kKey: {
+                const Area* focused = focusedArea(engine, layout);
+                if (layout.keypad) {
+                    if (in.key >= '0' && in.key <= '9') engine.keyboard().type(std::string(1, in.key));
+                    if (in.key == '\b') engine.keyboard().erase();
+                    // Once the arrows have put the focus on a key, Enter presses that key.
+                    if (in.key == '\n' && focused) activate(engine, focused->target);
+                    if (in.key == '\n' && !focused) engine.keyboard().pressDone();
+                } else if (in.key == '\n' || in.key == ' ') {
+                    if (focused)
+                        activate(engine, focused->target);
+                    else if (layout.buttons.size() == 1)
+                        activate(engine, layout.buttons.front().target);
+                }
+                break;
+            }
+            case Input::kNavigate:
+                moveFocus(engine, layout, in.step);
+                break;
+            case Input::kPress:
+                if (const Area* focused = focusedArea(engine, layout))
+                    activate(engine, focused->target);
+                else  // the keypad's focus shows, on its first key
+                    moveFocus(engine, layout, in.step);
+                break;
+        }
+    }
+}
+
+std::vector<const WidgetPainter::Area*> WidgetPainter::focusable(Engine& engine, const Layout& layout) const {
+    std::vector<const Area*> areas;
+    if (layout.keypad) {
+        for (auto& k : layout.keys) areas.push_back(&k);
+    } else if (!shownTwinStick(engine.scene())) {
+        // While the player walks, the buttons have their own keys (E, F) and nothing else to choose from.
+        for (auto& b : layout.buttons) areas.push_back(&b);
+    }
+    return areas;
+}
+
+const WidgetPainter::Area* WidgetPainter::focusedArea(Engine& engine, const Layout& layout) const {
+    std::vector<const Area*> areas = focusable(engine, layout);
+    for (const Area* a : areas)
+        if (a->target == focus_) return a;
+    // A menu's focus starts on its first button; the keypad's shows only once the arrows or the D-pad ask
+    // for it, so that Enter still means done to someone typing digits.
+    return !layout.keypad && !areas.empty() ? areas.front() : nullptr;
+}
+
+void WidgetPainter::moveFocus(Engine& engine, const Layout& layout, FocusStep step) {
+    std::vector<const Area*> areas = focusable(engine, layout);
+    if (areas.empty()) return;
+    const Area* from = focusedArea(engine, layout);
+    if (!from) {
+        focus_ = areas.front()->target;
+        return;
+    }
+    std::vector<Vec2> centres;
+    std::size_t at = 0;
+    for (const Area* a : areas) {
+        if (a == from) at = centres.size();
+        ImVec2 c = middle(a->min, a->max);
+        centres.push_back({c.x, c.y});
+    }
+    focus_ = areas[stepFocus(centres, at, step)]->target;
+}
+
+void WidgetPainter::drawFocus(Engine& engine, const Layout& layout) {
+    const Area* focused = focusedArea(engine, layout);
+    focused_text_.clear();
+    if (!focused) return;
+    const Target& t = focused->target;
+    if (t.key >= 0) {
+        focused_text_ = kKeyCaptions[t.key];
+    } else if (auto* caption = t.button->object().getInChildren<TextLabel>(true)) {
+        focused_text_ = caption->text();
+    }
+    float rounding = t.key >= 0 ? keyRounding(*focused) : buttonRounding(*focused);
+    drawFocusRing(*ImGui::GetForegroundDrawList(), focused->min, focused->max, rounding, layout.unit);
+}
+
+void WidgetPainter::draw(Engine& engine, const Layout& l) const {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    auto state = [&](const Target& t, const Area& area) {
+        bool over = pointer_in_ && area.contains(pointer_);
+        return std::pair{over, over && held_ == t};
+    };
+
+    // A scene with a camera has its world labels drawn in 3D; one without (the splash) keeps them at their
+    // anchors.
+    bool world_text = hasCamera(engine.scene());
+    std::size_t next_button = 0;
+    for (auto& object : engine.scene().objects()) {
+        if (next_button < l.buttons.size() &&
+            &l.buttons[next_button].target.button->object() == object.get()) {
+            const Area& area = l.buttons[next_button++];
+            auto [over, down] = state(area.target, area);
+            drawPlate(list, area.min, area.max, buttonRounding(area), l.unit, over, down);
+            if (auto* caption = area.target.button->object().getInChildren<TextLabel>(true))
+                centredText(list, font_, caption->size * l.unit, middle(area.min, area.max),
+                            sceneColour(caption->colour), caption->text());
+            continue;
+        }
+        auto* label = object->get<TextLabel>();
+        if (!label || l.captions.contains(label) || !shownOnScreen(*object)) continue;
+        float size = label->size * l.unit;
+        if (inWorld(*object)) {
+            if (world_text) continue;
+            // No camera: the label stands behind the screen, its z how far, and comes closer as z falls.
+            float depth = kStageDepth + object->position().z;
+            if (depth <= kStageDepth * 0.01f) continue;
+            size *= kStageDepth / depth;
+        }
+        // A soft dark shadow first, so that a line over a lit wall still reads.
+        ImVec2 at = anchorPoint(label->anchor, l.width, l.height);
+        float drop = std::max(1.0f, size * 0.06f);
+        ImU32 text = sceneColour(label->colour);
+        float alpha = static_cast<float>((text >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
+        ImU32 shade = colour(0.0f, 0.0f, 0.0f, 0.75f * alpha);
+        centredText(list, font_, size, {at.x + drop, at.y + drop}, shade, label->text());
+        centredText(list, font_, size, at, text, label->text());
+    }
+
+    if (stick_) {
+        // A ring where the thumb landed and a knob under it, faint so the room still shows through.
+        ImVec2 c{stick_->centre.x, stick_->centre.y};
+        Vec2 d = stick_->thumb - stick_->centre;
+        if (float len = glm::length(d); len > stick_radius_ && len > 0.0f) d *= stick_radius_ / len;
+        ImVec2 knob{c.x + d.x, c.y + d.y};
+        list.AddCircleFilled(c, stick_radius_, colour(0.05f, 0.05f, 0.05f, 0.35f), 48);
+        list.AddCircle(c, stick_radius_, colour(0.85f, 0.85f, 0.85f, 0.45f), 48, std::max(1.5f, l.unit * 0.4f));
+        list.AddCircleFilled(knob, stick_radius_ * 0.42f, colour(0.8f, 0.8f, 0.8f, 0.5f), 32);
+    }
+
+    if (!l.keypad) return;
+    list.AddRectFilled(l.panel.min, l.panel.max, colour(0.03f, 0.03f, 0.035f, 0.96f), l.unit * 3);
+    list.AddRect(l.panel.min, l.panel.max, colour(0.35f, 0.06f, 0.06f), l.unit * 3, 0,
+                 std::max(1.0f, l.unit * 0.3f));
+    const std::string& typed = engine.keyboard().text();
+    centredText(list, font_, l.typed_size, l.typed_centre,
+                typed.empty() ? colour(0.4f, 0.4f, 0.4f) : colour(1, 1, 1), typed.empty() ? "_" : typed);
+    for (auto& key : l.keys) {
+        auto [over, down] = state(key.target, key);
+        drawPlate(list, key.min, key.max, keyRounding(key), l.unit, over, down);
+        bool word = key.target.key == kEraseKey || key.target.key == kDoneKey;
+        float size = (key.max.y - key.min.y) * (word ? 0.26f : 0.45f);
+        centredText(list, font_, size, middle(key.min, key.max), colour(0.95f, 0.95f, 0.95f),
+                    kKeyCaptions[key.target.key]);
+    }
+}
+
+void WidgetPainter::paint(Engine& engine) {
+    Layout l = layout(engine);
+    act(engine, l);
+    // Acting may have opened or closed the keypad; draw what is true now.
+    Layout now = layout(engine);
+    last_areas_ = now.buttons;
+    if (now.keypad) last_areas_.push_back(now.panel);
+    // A minimised window has no size; there is nothing to draw into.
+    if (now.width < 1.0f || now.height < 1.0f) return;
+    draw(engine, now);
+    drawFocus(engine, now);
+}
+
+}  // namespace eh

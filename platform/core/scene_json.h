@@ -1,0 +1,22 @@
+// Reads one scene or prefab file into JSON within the loader's limits, keeping its keys in file order.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eh {
+
+using SceneJson = nlohmann::ordered_json;
+
+// Throws SceneError, naming the file as `shown`, for a file that is missing, not a file, larger than
+// kMaxSceneFileBytes, nested deeper than kMaxJsonNesting or not JSON. Repeated keys act as in nlohmann's
+// parser: the last value in the place of the first.
+SceneJson readSceneJson(const std::filesystem::path& path, const std::string& shown);
+
+// The JSON pointer one step below `base`.
+std::string pointerTo(const std::string& base, std::string_view key);
+
+}  // namespace eh

@@ -1,0 +1,239 @@
+// The game as an installed phone app, in headless Chromium: installable, playable offline, replaced whole by
+// a newer build at its next start, drawing nothing while hidden, and drawing fewer pixels when frames run
+// slow. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
+// below; with PICTURE, the offline case writes the installed game in play there, as the README shows it)
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { createRequire } from "node:module";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = join(here, "..", "..");
+const require = createRequire(join(here, "package.json"));
+const puppeteer = require("puppeteer-core");
+
+const [name, build, picture] = process.argv.slice(2);
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A copy of the build, so a test may change what is served.
+async function serve(folder) {
+  const port = await freePort();
+  const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, String(port)], {
+    stdio: "ignore",
+  });
+  for (let i = 0; i < 100; ++i) {
+    try {
+      await fetch(`http://127.0.0.1:${port}/index.html`);
+      return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
+    } catch {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  server.kill();
+  fail("the test server did not start");
+}
+
+async function launch(profile) {
+  const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+    "--disable-quic", `--user-data-dir=${profile}`, "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  // The machine's own Chromium, found on PATH: never one a tool downloads.
+  const chromium = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+  return puppeteer.launch({ executablePath: chromium, args, defaultViewport: null, headless: true });
+}
+
+// A phone held sideways.
+async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  page.on("pageerror", (e) => console.error("page error:", e.message));
+  return page;
+}
+
+async function until(page, what, test, ms = 60000) {
+  try {
+    await page.waitForFunction(test, { timeout: ms, polling: 100 });
+  } catch {
+    fail(`waited ${ms / 1000} s for ${what}`);
+  }
+}
+
+const running = () => window.escapeHouse && escapeHouse.frames() > 0;
+
+function sceneName() {
+  return escapeHouse.query("scene");
+}
+
+async function scene(page) {
+  return page.evaluate(`(${sceneName})()`);
+}
+
+async function untilScene(page, wanted, ms = 60000) {
+  await until(page, `the scene ${wanted}`, `(${sceneName})() === ${JSON.stringify(wanted)}`, ms);
+}
+
+// From the menu into the house: a press on the menu's play button (its anchor in avastseeen.json).
+async function playFromMenu(page) {
+  await untilScene(page, "avastseeen");
+  const { width, height } = page.viewport();
+  // The menu takes presses once it has shown for a moment: press until it answers.
+  for (let tries = 0; (await scene(page)) === "avastseeen"; ++tries) {
+    if (tries === 20) fail("the menu's play button does not answer");
+    await page.mouse.click(width * 0.5, height * 0.58, { delay: 100 });
+    await page.waitForFunction(`(${sceneName})() !== "avastseeen"`, { timeout: 1000, polling: 100 }).catch(() => {});
+  }
+  await untilScene(page, "mainscene", 30000);
+}
+
+async function offlineReady(page) {
+  await until(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)");
+  await until(page, "the cache", "caches.keys().then((k) => k.length === 1)");
+}
+
+const cases = {
+  async installable({ browser, url }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await offlineReady(page);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    if (installabilityErrors.length) fail("not installable: " + JSON.stringify(installabilityErrors));
+    const manifest = await cdp.send("Page.getAppManifest");
+    if (manifest.errors.length) fail("the manifest has errors: " + JSON.stringify(manifest.errors));
+  },
+
+  async offline({ browser, url, picture }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await offlineReady(page);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await page.reload();
+    await until(page, "the game offline", running);
+    await playFromMenu(page);
+    if (!picture) return;
+    // The house after its opening hold, with the on-screen controls showing.
+    const shown = await page.evaluate("escapeHouse.frames()");
+    await until(page, "the house in play", `escapeHouse.frames() > ${shown + 800}`, 90000);
+    await page.screenshot({ path: picture });
+  },
+
+  async replaced({ browser, url, folder }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await offlineReady(page);
+    // The second start runs from the kept build.
+    await page.reload();
+    await until(page, "the kept build", "navigator.serviceWorker.controller !== null");
+    const first = await page.evaluate("caches.keys()");
+    // The second build: another page, and its own worker written for it.
+    const html = join(folder, "index.html");
+    writeFileSync(html, readFileSync(html, "utf8").replace("<title>", "<!-- second build --><title>"));
+    execFileSync("node", [join(source, "web", "write-offline.mjs"), folder], { stdio: "ignore" });
+    await page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())");
+    // Kept whole, it waits while the first build runs.
+    await until(page, "the second build kept", "navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)");
+    if ((await page.content()).includes("second build")) fail("the running page changed under the player");
+    if ((await page.evaluate("caches.keys()")).length !== 2) fail("the first build's cache went while it ran");
+    // The next start: the second build, from its own cache, the first's gone.
+    await page.reload();
+    await until(page, "the second build", "document.documentElement.innerHTML.includes('second build')", 30000);
+    await until(page, "the first build's cache to go", `caches.keys().then((k) => k.length === 1 && k[0] !== ${JSON.stringify(first[0])})`);
+    await until(page, "the game", running);
+  },
+
+  async back_pauses({ browser, url }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await until(page, "the game", running);
+    await playFromMenu(page);
+    await page.evaluate("window.stillThisPage = true");
+    await page.goBack();
+    if (!(await page.evaluate("window.stillThisPage === true"))) fail("back left the game");
+    // Paused, the overlay drawn, then no frames at all until the player touches the screen.
+    const frames = () => page.evaluate("escapeHouse.frames()");
+    await until(page, "the frames to stop", `new Promise((done) => {
+      const before = escapeHouse.frames();
+      requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(() => done(escapeHouse.frames() === before))));
+    })`, 10000);
+    const still = await frames();
+    await page.evaluate("new Promise((r) => { let n = 0; const f = () => (++n < 60 ? requestAnimationFrame(f) : r()); requestAnimationFrame(f); })");
+    if ((await frames()) !== still) fail("frames drawn while paused");
+    await page.mouse.move(10, 10);
+    await until(page, "a frame for the touch", `escapeHouse.frames() > ${still}`, 10000);
+  },
+
+  async hidden({ browser, url }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await until(page, "the game", running);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await until(page, "the page hidden", "document.visibilityState === 'hidden'", 10000);
+    const before = await page.evaluate("escapeHouse.frames()");
+    // Let the other page run a hundred frames of its own.
+    await other.evaluate("new Promise((r) => { let n = 0; const f = () => (++n < 100 ? requestAnimationFrame(f) : r()); requestAnimationFrame(f); })");
+    const after = await page.evaluate("escapeHouse.frames()");
+    if (after !== before) fail(`${after - before} frames drawn while hidden`);
+    await page.bringToFront();
+    await until(page, "frames again", `escapeHouse.frames() > ${after}`, 10000);
+  },
+
+  async slow_frames({ browser, url }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await until(page, "the game", running);
+    await playFromMenu(page);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    await until(page, "a lower resolution", "Module._eh_web_draw_scale() < 1", 60000);
+    // The canvas draws that share of the display's pixels.
+    const [scale, drawn, shown] = await page.evaluate("[Module._eh_web_draw_scale(), canvas.width, canvas.clientWidth]");
+    if (Math.abs(drawn - shown * 2 * scale) > 2) fail(`${drawn} pixels wide at ${scale} of ${shown} points at 2 pixels each`);
+    // How far back up it steps once the device keeps up again depends on how fast this machine draws, so
+    // that half is left to the draw scale's own tests.
+  },
+};
+
+if (!cases[name] || !build) {
+  console.error(`usage: node tests/web/pwa_test.mjs (${Object.keys(cases).join("|")}) BUILD_DIR`);
+  process.exit(2);
+}
+const folder = mkdtempSync(join(tmpdir(), "eh-pwa-site-"));
+const profile = mkdtempSync(join(tmpdir(), "eh-pwa-profile-"));
+cpSync(build, folder, { recursive: true, filter: (f) => !/(CMakeFiles|node_modules|escape-house-node)/.test(f) });
+const site = await serve(folder);
+let browser = null;
+let status = 0;
+try {
+  browser = await launch(profile);
+  await cases[name]({ browser, url: site.url, folder, picture });
+  console.log(`web.pwa.${name}: passed`);
+} catch (e) {
+  console.error(`web.pwa.${name}: ${e.message}`);
+  status = 1;
+} finally {
+  await browser?.close();
+  site.stop();
+  rmSync(folder, { recursive: true, force: true });
+  rmSync(profile, { recursive: true, force: true });
+}
+process.exit(status);
