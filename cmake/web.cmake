@@ -10,11 +10,13 @@ set(EH_WEB_NODE_MODULES "${CMAKE_SOURCE_DIR}/web/node_modules" CACHE PATH "npm's
 # Node looks for the Recast modules the program imports in node_modules beside it.
 file(CREATE_LINK "${EH_WEB_NODE_MODULES}" "${CMAKE_BINARY_DIR}/node_modules" SYMBOLIC)
 
-add_compile_options(-fexceptions)
+# WebAssembly's own exceptions (node 20, Chromium, Safari 15.2 on): a scene's JSON error still reaches its
+# message. Emscripten's older JavaScript ones send every call that may unwind through JavaScript.
+add_compile_options(-fwasm-exceptions)
 # libc++ 13 keeps the coroutine names in std::experimental (platform/core/coroutine.h); clang 14 warns that
 # it will stop looking there.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Header-only libraries: their folders alone, never the whole of /usr/include.
 set(header_dir "${CMAKE_BINARY_DIR}/header-only")

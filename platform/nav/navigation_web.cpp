@@ -135,6 +135,9 @@ struct Navigation::Impl {
     Vec3 origin{0.0f};
     bool baked = false;
     std::vector<NavAgent*> agents;
+    // What each crowd slot was last given: a script sets an agent's speed every frame, and handing Recast the
+    // same numbers again costs a trip through JavaScript each time.
+    std::array<std::array<float, 8>, kMaxAgents> sent_params{};
 
     Vec3 toMesh(Vec3 world) const { return world - origin; }
     Vec3 toWorld(Vec3 local) const { return local + origin; }
@@ -176,7 +179,11 @@ struct Navigation::Impl {
     void sync(NavAgent& agent) {
         if (!baked || agent.crowd_index_ < 0) return;
         auto p = params(agent);
-        eh_nav_set_params(agent.crowd_index_, p.data());
+        auto& sent = sent_params[static_cast<size_t>(agent.crowd_index_)];
+        if (p != sent) {
+            eh_nav_set_params(agent.crowd_index_, p.data());
+            sent = p;
+        }
         if (agent.stopped_) {
             eh_nav_reset_target(agent.crowd_index_);
             halt(agent);
@@ -201,6 +208,7 @@ struct Navigation::Impl {
         int index = eh_nav_add_agent(local.x, local.y, local.z, kReach.x, kReach.y, kReach.z, p.data());
         if (index < 0) return;
         agent.crowd_index_ = index;
+        sent_params[static_cast<size_t>(index)] = p;
         agent.last_position_ = at;
         agent.arrived_ = false;
         agent.destination_changed_ = true;

@@ -1,0 +1,160 @@
+// The web build's page in the machine's own headless Chromium, drawing through SwiftShader on the cores this
+// runs on, served from 127.0.0.1. Prints one line, "NAME<TAB>VALUE UNIT", for scripts/bench's table.
+// Usage: node bench/web_page.mjs (first-splash-frame|house-frame) BUILD_DIR [RUNS]
+//   first-splash-frame: from the page's request to its first splash frame shown, a fresh profile each run;
+//   house-frame: the time between frames shown in the house, a phone held sideways (844×390, 2 pixels each).
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+// puppeteer-core as the browser tests pin it (tests/web/package-lock.json).
+const puppeteer = createRequire(join(here, "..", "tests", "web", "package.json"))("puppeteer-core");
+
+const [name, build, runsText] = process.argv.slice(2);
+const runs = Number(runsText ?? 5);
+// The house's frames are timed after this long in it, so its first frames' compiling is left out.
+const kSettleMs = 2000;
+const kTimedMs = 4000;
+
+async function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function serve(folder) {
+  const port = await freePort();
+  const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, String(port)], {
+    stdio: "ignore",
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      await fetch(url + "index.html");
+      return { url, stop: () => server.kill() };
+    } catch {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  server.kill();
+  throw new Error("the page's server did not start");
+}
+
+// A browser with a profile of its own, so nothing is cached from a run before.
+async function launch(profile, extra = []) {
+  const args = [...extra, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+    "--disable-quic", `--user-data-dir=${profile}`, "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const chromium = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+  return puppeteer.launch({ executablePath: chromium, args, defaultViewport: null, headless: true });
+}
+
+async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  page.on("pageerror", (e) => console.error("page error:", e.message));
+  return page;
+}
+
+// Checked at every animation frame from the document's start: performance.now() counts from the request.
+function noteFirstFrame() {
+  const look = () => {
+    // The hook answers once the program runs.
+    if (window.Module && Module.calledRun && escapeHouse.frames() > 0) window.firstFrameMs = performance.now();
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+const firstFrame = "window.firstFrameMs !== undefined";
+
+// The gaps between animation frames over `ms`, and the draw scale the game ended at.
+function frameGaps(ms) {
+  return new Promise((resolve) => {
+    const gaps = [];
+    let last = 0;
+    const end = performance.now() + ms;
+    const step = (now) => {
+      if (last) gaps.push(now - last);
+      last = now;
+      if (now < end) requestAnimationFrame(step);
+      else resolve({ gaps, scale: Module._eh_web_draw_scale(), width: canvas.width, height: canvas.height });
+    };
+    requestAnimationFrame(step);
+  });
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+
+async function firstSplashFrame(page, url) {
+  await page.evaluateOnNewDocument(noteFirstFrame);
+  await page.goto(url);
+  await page.waitForFunction(firstFrame, { timeout: 60000, polling: 50 });
+  return page.evaluate("window.firstFrameMs");
+}
+
+async function houseFrame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction("window.Module && Module.calledRun && escapeHouse.frames() > 0", {
+    timeout: 60000,
+    polling: 50,
+  });
+  const said = await page.evaluate('escapeHouse.run("load mainscene")');
+  if ((await page.evaluate('escapeHouse.query("scene")')) !== "mainscene") throw new Error(`no house: ${said}`);
+  await new Promise((r) => setTimeout(r, kSettleMs));
+  const { gaps, scale, width, height } = await page.evaluate(`(${frameGaps})(${kTimedMs})`);
+  console.error(`house: ${gaps.length} frames, drawn ${width}×${height} at a draw scale of ${scale}`);
+  return median(gaps);
+}
+
+// Each measure: its row's name in the table, the browser's extra switches, and one run's milliseconds.
+const measures = {
+  "first-splash-frame": { row: "WebFirstSplashFrame", switches: [], run: firstSplashFrame },
+  // Unbound from the display's 60 Hz, frames come as fast as the game and SwiftShader make them.
+  "house-frame": {
+    row: "WebHouseFrame",
+    switches: ["--disable-gpu-vsync", "--disable-frame-rate-limit"],
+    run: houseFrame,
+  },
+};
+
+if (!measures[name] || !build || !(runs > 0)) {
+  console.error(`usage: node bench/web_page.mjs (${Object.keys(measures).join("|")}) BUILD_DIR [RUNS]`);
+  process.exit(2);
+}
+const row = measures[name].row;
+const values = [];
+try {
+  const site = await serve(build);
+  try {
+    for (let i = 0; i < runs; ++i) {
+      const profile = mkdtempSync(join(tmpdir(), "eh-bench-profile-"));
+      const browser = await launch(profile, measures[name].switches);
+      try {
+        values.push(await measures[name].run(await phonePage(browser), site.url));
+      } finally {
+        await browser.close();
+        rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  } finally {
+    site.stop();
+  }
+} catch (e) {
+  // As Google Benchmark's errors show in the table: the row says why it has no figure.
+  console.log(`${row}\terror: ${e.message.split("\n")[0]}`);
+  process.exit(1);
+}
+console.error(`${name}: ${values.map((v) => v.toFixed(1)).join(" ")} ms`);
+const ms = median(values);
+console.log(ms >= 1000 ? `${row}\t${(ms / 1000).toPrecision(3)} s` : `${row}\t${ms.toPrecision(3)} ms`);
