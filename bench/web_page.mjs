@@ -20,6 +20,7 @@ const runs = Number(runsText ?? 5);
 // The house's frames are timed after this long in it, so its first frames' compiling is left out.
 const kSettleMs = 2000;
 const kTimedMs = 4000;
+const kFewestFrames = 20;
 
 async function freePort() {
   return new Promise((resolve) => {
@@ -78,17 +79,20 @@ function noteFirstFrame() {
 
 const firstFrame = "window.firstFrameMs !== undefined";
 
-// The gaps between animation frames over `ms`, and the draw scale the game ended at.
+// The gaps between animation frames over `ms` while the game draws at its full resolution (it draws fewer
+// pixels when frames run slow), and how many gaps were left out for that.
 function frameGaps(ms) {
   return new Promise((resolve) => {
     const gaps = [];
     let last = 0;
+    let reduced = 0;
     const end = performance.now() + ms;
     const step = (now) => {
-      if (last) gaps.push(now - last);
+      if (last && Module._eh_web_draw_scale() === 1) gaps.push(now - last);
+      else if (last) ++reduced;
       last = now;
       if (now < end) requestAnimationFrame(step);
-      else resolve({ gaps, scale: Module._eh_web_draw_scale(), width: canvas.width, height: canvas.height });
+      else resolve({ gaps, reduced, width: canvas.width, height: canvas.height });
     };
     requestAnimationFrame(step);
   });
@@ -112,8 +116,9 @@ async function houseFrame(page, url) {
   const said = await page.evaluate('escapeHouse.run("load mainscene")');
   if ((await page.evaluate('escapeHouse.query("scene")')) !== "mainscene") throw new Error(`no house: ${said}`);
   await new Promise((r) => setTimeout(r, kSettleMs));
-  const { gaps, scale, width, height } = await page.evaluate(`(${frameGaps})(${kTimedMs})`);
-  console.error(`house: ${gaps.length} frames, drawn ${width}×${height} at a draw scale of ${scale}`);
+  const { gaps, reduced, width, height } = await page.evaluate(`(${frameGaps})(${kTimedMs})`);
+  console.error(`house: ${gaps.length} frames at full resolution, ${reduced} below it, ending at ${width}×${height}`);
+  if (gaps.length < kFewestFrames) throw new Error(`only ${gaps.length} frames at full resolution`);
   return median(gaps);
 }
 
