@@ -17,8 +17,9 @@ const puppeteer = createRequire(join(here, "..", "tests", "web", "package.json")
 
 const [name, build, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 5);
-// The house's frames are timed after this long in it, so its first frames' compiling is left out.
-const kSettleMs = 2000;
+// The house's frames are timed after this long in it, so its first frames' compiling is left out; not much
+// longer, or a software renderer's slow frames have made the game draw fewer pixels before the timing starts.
+const kSettleMs = 500;
 const kTimedMs = 4000;
 const kFewestFrames = 20;
 
