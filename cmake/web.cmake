@@ -1,7 +1,7 @@
 # The web build: the same sources compiled by emscripten, against the libraries scripts/web-libs.sh builds
 # from Debian's source packages. The targets here carry the names the desktop's packages give, so the rest of
 # the build links them alike. No threads, so the page needs no special headers to be served.
-set(EH_WEB_LIBS "" CACHE FILEPATH "libs.cmake written by scripts/web-libs.sh")
+set(EH_WEB_LIBS "" CACHE FILEPATH "the libraries' file written by scripts/web-libs.sh")
 if(NOT EXISTS "${EH_WEB_LIBS}")
   message(FATAL_ERROR "the web build needs EH_WEB_LIBS: run scripts/web, which builds the libraries first")
 endif()

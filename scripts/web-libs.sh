@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web build's libraries from Debian's source packages with emscripten, each once: Bullet, SDL2,
 # the SQLite amalgamation and Dear ImGui with its SDL2 and OpenGL3 back ends. Each goes into a folder of the
-# cache named by its source version and emscripten's, outside every build tree; prints the cache's root.
+# cache named by its source version and emscripten's, outside every build tree; prints the file that tells
+# CMake where they are.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 
@@ -26,6 +27,9 @@ unpack() {
   find "$work" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
+# Bullet at -O3 (CMake's Release), single precision and without its asserts, as Debian's desktop build.
+# Not with WebAssembly SIMD: it gained nothing over the house's first minute, and the vectorised build drops
+# the axe through the treatment room's wall (tests/e2e/drop_against_a_wall.scn).
 build_bullet() {
   local prefix=$1 src=$2
   emcmake cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -106,11 +110,13 @@ wait "$sqlite3"
 sdl_prefix=$(prefix_of libsdl2 "$(source_version libsdl2)")
 build imgui build_imgui "$sdl_prefix"
 
-# One file that tells CMake where each library is.
-cat >"$cache/libs.cmake" <<CMAKE
+# One file that tells CMake where each library is, one for each recipe: worktrees building by different
+# recipes share the cache.
+libs=$cache/libs-r$recipe.cmake
+cat >"$libs" <<CMAKE
 set(EH_WEB_BULLET "$(prefix_of bullet "$(source_version bullet)")")
 set(EH_WEB_SDL2 "$sdl_prefix")
 set(EH_WEB_SQLITE3 "$(prefix_of sqlite3 "$(source_version sqlite3)")")
 set(EH_WEB_IMGUI "$(prefix_of imgui "$(source_version imgui)")")
 CMAKE
-echo "$cache"
+echo "$libs"
