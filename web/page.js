@@ -2,17 +2,49 @@
 // unlocks (full screen, sound), fingers kept from the browser, and window.escapeHouse, the hook the page's
 // other scripts and its tests use.
 
+// Each tab keeps its own copy of the saved escapes in memory and writes it back whole, so two tabs of the game
+// would overwrite each other's escapes: it runs in one tab at a time. A second one says why and starts once
+// the first is closed. Only a secure page (https, or 127.0.0.1) has locks; elsewhere each tab just starts.
+function oneTabAtATime(start) {
+  if (!navigator.locks) {
+    start();
+    return;
+  }
+  var name = "escape-house";
+  var held = function () {
+    var note = document.querySelector("#loading .loading-note");
+    if (note) note.remove();
+    start();
+    // Held until the tab closes.
+    return new Promise(function () {});
+  };
+  navigator.locks.request(name, { ifAvailable: true }, function (lock) {
+    if (lock) return held();
+    var screen = document.getElementById("loading");
+    if (screen) {
+      var note = document.createElement("div");
+      note.className = "loading-note";
+      note.textContent = "Escape House is open in another tab. It starts here when that one is closed.";
+      screen.appendChild(note);
+    }
+    navigator.locks.request(name, held);
+    return undefined;
+  });
+}
+
 // The escape count lives in IndexedDB, mounted at /data, which the game takes as its XDG_DATA_HOME. It is
-// read before the program starts and written back after every save.
+// read before the program starts, once this tab has the game to itself, and written back after every save.
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
   ENV["XDG_DATA_HOME"] = "/data";
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
   addRunDependency("saved-data");
-  FS.syncfs(true, function (e) {
-    if (e) err("escape-house: cannot read the saved escapes: " + e);
-    removeRunDependency("saved-data");
+  oneTabAtATime(function () {
+    FS.syncfs(true, function (e) {
+      if (e) err("escape-house: cannot read the saved escapes: " + e);
+      removeRunDependency("saved-data");
+    });
   });
 });
 

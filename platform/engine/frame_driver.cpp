@@ -10,17 +10,19 @@ void FrameDriver::frames(long count) {
     for (long i = 0; i < count; ++i) frame();
 }
 
-void FrameDriver::waitSeconds(double seconds) {
+bool FrameDriver::waitUntil(double seconds, const std::function<bool()>& done) {
     double until = engine_.time() + seconds;
     // The first frame of a run does not move the clock, so count on the clock and not on frames.
     int still = 0;
-    while (engine_.time() < until - 1e-9) {
+    while (!done()) {
+        if (engine_.time() >= until - 1e-9) return false;
         double before = engine_.time();
         frame();
         // The first frame of a run does not move the clock either, so only a run of still frames counts.
         still = engine_.time() == before ? still + 1 : 0;
         if (still > 10) throw std::runtime_error("the game clock stands still: is the game paused?");
     }
+    return true;
 }
 
 std::string FrameDriver::screenshot(const std::string&) {

@@ -3,6 +3,7 @@
 // events and draw each frame, and takes the screenshots and input that only a window has.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class FrameDriver {
     void frames(long count);
     // Steps frames until the game clock has moved on by `seconds`. Throws std::runtime_error when the clock
     // stands still frame after frame (a paused window), since it would never get there.
-    void waitSeconds(double seconds);
+    void waitSeconds(double seconds) { waitUntil(seconds, [] { return false; }); }
+    // The same, ending early once `done` holds (asked before each frame); whether it did.
+    bool waitUntil(double seconds, const std::function<bool()>& done);
 
     // Frames drawn so far; headless none are.
     virtual long framesDrawn() const { return 0; }

@@ -52,6 +52,24 @@ TEST_F(ScenarioTest, PlaysTheMenuIntoTheDayCard) {
         << out_.str();
 }
 
+TEST_F(ScenarioTest, WaitUntilStopsAtTheFirstFrameTheComparisonHoldsAndFailsWhenTimeRunsOut) {
+    EXPECT_EQ(run(R"(
+        frames 1
+        wait 3 until time > 1.01
+        expect time == 1.01667 ~ 0.0001
+        wait 1 until time > 0
+        expect time == 1.01667 ~ 0.0001
+        press mangu
+        wait 2 until mangu.caption == {title.text}
+    )"),
+              1);
+    EXPECT_EQ(out_.str(), "test.scn:8: after 2 s, expected mangu.caption == {title.text} = \"ESCAPE HOUSE\", "
+                          "got \"PLAY\"\n");
+    EXPECT_EQ(run("wait 2 until\n"), 1);
+    EXPECT_EQ(out_.str(),
+              "test.scn:1: usage: wait SECONDS  or  wait SECONDS until QUERY == VALUE [~ TOLERANCE]  (or !=, <, >)\n");
+}
+
 TEST_F(ScenarioTest, NumbersCompareWithATolerance) {
     EXPECT_EQ(run(R"(
         place menu 1 2.0004 3 90

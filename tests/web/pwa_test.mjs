@@ -197,6 +197,26 @@ const cases = {
     await until(page, "frames again", `escapeHouse.frames() > ${after}`, 10000);
   },
 
+  // Two tabs would each write back their own copy of the saved escapes; the second waits for the first.
+  async one_tab({ browser, url }) {
+    const first = await phonePage(browser);
+    await first.goto(url);
+    await until(first, "the game", running);
+    const second = await phonePage(browser);
+    await second.goto(url);
+    await until(second, "the note on its load screen", "document.querySelector('#loading .loading-note') !== null");
+    const note = await second.$eval("#loading .loading-note", (e) => e.textContent);
+    if (note !== "Escape House is open in another tab. It starts here when that one is closed.")
+      fail(`the note reads "${note}"`);
+    // Sixty of its display's frames later the second has still not started its program.
+    await second.evaluate("new Promise((r) => { let n = 0; const f = () => (++n < 60 ? requestAnimationFrame(f) : r()); requestAnimationFrame(f); })");
+    if (await second.evaluate("!!Module.calledRun")) fail("the second tab started beside the first");
+    await first.close();
+    await until(second, "the second tab to start", running);
+    if ((await second.evaluate("document.querySelector('#loading .loading-note')")) !== null)
+      fail("the note stayed once the game started");
+  },
+
   async slow_frames({ browser, url }) {
     const page = await phonePage(browser);
     await page.goto(url);

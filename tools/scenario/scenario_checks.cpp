@@ -1,4 +1,5 @@
-// `print` and `expect`: a query's value shown, or compared with a value written out or read by another query.
+// `print`, `expect` and `wait ... until`: a query's value shown, or compared with a value written out or read
+// by another query.
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -15,11 +16,12 @@ struct QueryWords {
     std::size_t words;
 };
 
-// The query at the line's second word: `store KEY` and `saved KEY` take two words, the others one.
-QueryWords queryAt(const ScenarioLine& l) {
-    if (l[1] != "store" && l[1] != "saved") return {l[1], 1};
-    if (l.size() < 3) l.usage();
-    return {l[1] + " " + l[2], 2};
+// The query at word `at`: `store KEY` and `saved KEY` take two words, the others one.
+QueryWords queryAt(const ScenarioLine& l, std::size_t at) {
+    if (l.size() <= at) l.usage();
+    if (l[at] != "store" && l[at] != "saved") return {l[at], 1};
+    if (l.size() < at + 2) l.usage();
+    return {l[at] + " " + l[at + 1], 2};
 }
 
 // `{QUERY}` names another query, whose value is compared.
@@ -58,15 +60,15 @@ bool holds(const ScenarioLine& l, const std::string& query, const std::string& o
 }  // namespace
 
 void printCommand(ScenarioLine& l) {
-    auto [query, words] = queryAt(l);
+    auto [query, words] = queryAt(l, 1);
     if (l.size() != 1 + words) l.usage();
     // Flushed, so that whoever reads the run's output sees each line when it happens.
     l.out() << query << " = " << l.query(query) << std::endl;
 }
 
-void expectCommand(ScenarioLine& l) {
-    auto [query, words] = queryAt(l);
-    std::size_t op_at = 1 + words;
+std::optional<std::string> unmetComparison(ScenarioLine& l, std::size_t at) {
+    auto [query, words] = queryAt(l, at);
+    std::size_t op_at = at + words;
     if (l.size() != op_at + 2 && !(l.size() == op_at + 4 && l[op_at + 2] == "~")) l.usage();
     std::string actual = l.query(query);
     const std::string& op = l[op_at];
@@ -79,8 +81,11 @@ void expectCommand(ScenarioLine& l) {
     }
     std::optional<std::string> other = bracedQuery(written);
     std::string expected = other ? l.query(*other) : written;
-    if (!holds(l, query, op, actual, expected, !other, tolerance)) {
-        std::string wanted = other ? written + " = \"" + expected + "\"" : "\"" + expected + "\"";
-        l.fail("expected " + query + " " + op + " " + wanted + ", got \"" + actual + "\"");
-    }
+    if (holds(l, query, op, actual, expected, !other, tolerance)) return std::nullopt;
+    std::string wanted = other ? written + " = \"" + expected + "\"" : "\"" + expected + "\"";
+    return "expected " + query + " " + op + " " + wanted + ", got \"" + actual + "\"";
+}
+
+void expectCommand(ScenarioLine& l) {
+    if (auto unmet = unmetComparison(l, 1)) l.fail(*unmet);
 }

@@ -21,9 +21,16 @@ void frames(ScenarioLine& l) {
     l.driver().frames(l.frameCount(l[1]));
 }
 
+// `wait SECONDS`, or `wait SECONDS until COMPARISON`: frames until the comparison holds, at most SECONDS.
 void wait(ScenarioLine& l) {
+    double seconds = l.seconds(l[1]);
+    if (l.size() > 2 && l[2] != "until") l.usage();
     try {
-        l.driver().waitSeconds(l.seconds(l[1]));
+        if (l.size() == 2) {
+            l.driver().waitSeconds(seconds);
+        } else if (!l.driver().waitUntil(seconds, [&] { return !unmetComparison(l, 3); })) {
+            l.fail("after " + l[1] + " s, " + *unmetComparison(l, 3));
+        }
     } catch (const std::runtime_error& e) {
         l.fail(e.what());
     }
@@ -165,7 +172,7 @@ void input(ScenarioLine& l) {
 
 const ScenarioCommand kCommands[] = {
     {"frames", "frames N", 1, 1, frames},
-    {"wait", "wait SECONDS", 1, 1, wait},
+    {"wait", "wait SECONDS  or  wait SECONDS until QUERY == VALUE [~ TOLERANCE]  (or !=, <, >)", 1, 8, wait},
     {"seed", "seed N", 1, 1, seed},
     {"load", "load SCENE", 1, 1, load},
     {"press", "press OBJECT", 1, 1, press},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,3 +26,6 @@ std::string scenarioUsage();
 // The handlers of the checking commands, in scenario_checks.cpp.
 void printCommand(ScenarioLine& line);
 void expectCommand(ScenarioLine& line);
+// The comparison written from word `at` on (`QUERY == VALUE [~ TOLERANCE]` and the rest of expect's forms):
+// none when it holds, else what `expect` would say.
+std::optional<std::string> unmetComparison(ScenarioLine& line, std::size_t at);
