@@ -150,6 +150,7 @@ Module["preRun"].push(function () {
 
 // The hook: `run` takes one line of a scenario (docs/scenarios.md) and gives back what it printed;
 // `query` a query's value; `frames` the frames shown so far; `setAway` pauses the page as if hidden;
+// `holdDrawScale` keeps the drawing at the display's full resolution however slow the frames (until let go);
 // `saving` whether the saved escapes are still being written.
 window.escapeHouse = {
   run: function (line) {
@@ -161,11 +162,15 @@ window.escapeHouse = {
     if (at < 0 || said.slice(0, at) !== q) throw new Error(said);
     return said.slice(at + 3);
   },
+  // Emscripten names its exports before the program has loaded, and they throw until it runs.
   frames: function () {
-    return Module["_eh_frames"] ? Module["_eh_frames"]() : 0;
+    return Module["calledRun"] ? Module["_eh_frames"]() : 0;
   },
   setAway: function (away) {
     Module["_eh_set_away"](away ? 1 : 0);
+  },
+  holdDrawScale: function (held) {
+    Module["_eh_web_hold_draw_scale"](held ? 1 : 0);
   },
   saving: function () {
     return Module["ehSaving"]();

@@ -16,6 +16,8 @@ struct Frames {
     Window* window = nullptr;
     double last_ms = 0;
     DrawScale scale;
+    // Held at full resolution, whatever the frames' speed: for a test that counts the canvas's pixels.
+    bool scale_held = false;
     int quiet = 0;
     bool stopped = false;
 };
@@ -38,6 +40,8 @@ int wake(void*, SDL_Event* event) {
     f.quiet = 0;
     if (f.stopped) {
         f.stopped = false;
+        // The time stood still says nothing of the device's speed.
+        f.last_ms = 0;
         emscripten_resume_main_loop();
     }
     return 1;
@@ -52,7 +56,8 @@ void frameTheWindow(Window& window) {
 
 void frameShown(double now_ms) {
     Frames& f = frames();
-    if (f.last_ms > 0 && f.scale.frameShown((now_ms - f.last_ms) / 1000.0)) applyDrawScale(f.scale.factor());
+    bool judged = !f.scale_held && f.last_ms > 0;
+    if (judged && f.scale.frameShown((now_ms - f.last_ms) / 1000.0)) applyDrawScale(f.scale.factor());
     f.last_ms = now_ms;
     // A paused game looks the same until something happens: no frames until then.
     if (f.window->paused() && ++f.quiet >= kSettleFrames) {
@@ -72,6 +77,15 @@ EMSCRIPTEN_KEEPALIVE void eh_web_pause() {
 
 EMSCRIPTEN_KEEPALIVE double eh_web_draw_scale() {
     return eh::frames().scale.factor();
+}
+
+// Holding starts the scale afresh at full resolution; letting go judges the frames from then on.
+EMSCRIPTEN_KEEPALIVE void eh_web_hold_draw_scale(int held) {
+    eh::Frames& f = eh::frames();
+    f.scale_held = held != 0;
+    if (!f.scale_held) return;
+    f.scale = eh::DrawScale{};
+    eh::applyDrawScale(f.scale.factor());
 }
 
 }  // extern "C"

@@ -12,8 +12,9 @@ constexpr double kWindow = 2.0;
 constexpr double kSlowFrame = 1.0 / 40.0;
 constexpr double kQuickFrame = 1.0 / 50.0;
 constexpr int kQuickWindows = 3;
-// A longer gap is the page hidden or the game paused, which says nothing of the device's speed.
-constexpr double kGap = 0.25;
+// A longer gap is the page hidden or the game paused, which says nothing of the device's speed. It is long,
+// as the devices that most need fewer pixels draw a frame in a good part of a second.
+constexpr double kGap = 1.0;
 
 }  // namespace
 

@@ -88,14 +88,16 @@ async function run(line) {
   assert.doesNotMatch(said, /^hook:\d+:/, `${line}: ${said}`);
   return said;
 }
-async function until(q, value, timeout = 20000) {
+// Under a software renderer on a small machine a frame can take seconds: the waits allow for that.
+const frameWait = 60000;
+async function until(q, value, timeout = frameWait) {
   await page.waitForFunction((q, v) => { try { return window.escapeHouse.query(q) === v; } catch { return false; } },
     { timeout, polling: 100 }, q, value);
 }
 // Real frames of the page, not the hook's stepped ones: input goes through the browser's own events.
 async function framesPass(count) {
   const from = await page.evaluate(() => window.escapeHouse.frames());
-  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: 20000 }, from + count);
+  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + count);
 }
 const at = (fx, fy) => ({ x: Math.round(fx * phone.width), y: Math.round(fy * phone.height) });
 async function tap(fx, fy) {
@@ -108,6 +110,16 @@ async function canvasSize() {
     return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
       innerWidth, innerHeight, ratio: devicePixelRatio };
   });
+}
+// The draw scale gives a slow device fewer pixels; held at full, the canvas must have every one of the
+// display's.
+async function atFullResolution(check) {
+  await page.evaluate(() => window.escapeHouse.holdDrawScale(true));
+  try {
+    await check();
+  } finally {
+    await page.evaluate(() => window.escapeHouse.holdDrawScale(false));
+  }
 }
 function assertFillsScreen(size, viewport) {
   assert.equal(size.cssWidth, viewport.width);
@@ -132,8 +144,10 @@ test("the load screen shows progress and goes at the first frame", async () => {
 });
 
 test("the canvas fills the screen at the device's pixels", async () => {
-  await framesPass(2);
-  assertFillsScreen(await canvasSize(), phone);
+  await atFullResolution(async () => {
+    await framesPass(2);
+    assertFillsScreen(await canvasSize(), phone);
+  });
   assert.ok(await page.evaluate(() => getComputedStyle(document.body).touchAction === "none"));
   assert.ok(await page.evaluate(() => getComputedStyle(document.documentElement).overscrollBehaviorY === "none"));
   assert.ok(await page.evaluate(() => getComputedStyle(document.body).userSelect === "none"));
@@ -157,9 +171,9 @@ test("the splash, then the menu, whose button is tapped twice to the day card", 
   assert.equal(await query("mangu.caption"), "START");
   await shot("menu");
   await tap(0.5, 0.58);
-  await until("mangu.caption", "PLAY", 15000);
+  await until("mangu.caption", "PLAY");
   await tap(0.5, 0.58);
-  await until("scene", "surnud", 15000);
+  await until("scene", "surnud");
   await framesPass(3);
   assert.equal(await query("paevatext.text"), "Day  1");
   await shot("day-card");
@@ -172,19 +186,21 @@ test("the first tap asked for full screen and woke the sound", async () => {
 
 test("turning the phone resizes the drawing buffer", async () => {
   const turned = { ...phone, width: phone.height, height: phone.width };
-  await page.setViewport(turned);
-  await framesPass(3);
-  assertFillsScreen(await canvasSize(), turned);
-  await page.setViewport(phone);
-  await framesPass(3);
-  assertFillsScreen(await canvasSize(), phone);
+  await atFullResolution(async () => {
+    await page.setViewport(turned);
+    await framesPass(3);
+    assertFillsScreen(await canvasSize(), turned);
+    await page.setViewport(phone);
+    await framesPass(3);
+    assertFillsScreen(await canvasSize(), phone);
+  });
 });
 
 test("in the house, a thumb on the left walks and a finger on the right turns", async () => {
-  await until("scene", "mainscene", 15000);
+  await until("scene", "mainscene");
   // Nobody comes to catch the player while the test plays.
   await run("set doktor.active false");
-  await until("pohicanvas.active", "true", 15000);
+  await until("pohicanvas.active", "true");
   await framesPass(2);
 
   const [x0, , z0] = await numbers("pohimangija.position");
@@ -250,7 +266,7 @@ test("the action button tapped at a door opens it", async () => {
   await touches("touchEnd", []);
   await framesPass(2);
   await tap(...actionButton);
-  await until(`puutetundlikkus.uks${door}kinni`, "false", 15000);
+  await until(`puutetundlikkus.uks${door}kinni`, "false");
 });
 
 test("a hidden page stands still and comes back paused", async () => {
@@ -267,7 +283,7 @@ test("a hidden page stands still and comes back paused", async () => {
   assert.equal(await query("time"), time);
   await hide(false);
   // Back, the pause overlay is drawn, then nothing more until the player touches the screen.
-  await page.waitForFunction((n) => window.escapeHouse.frames() > n, { timeout: 20000 }, frames);
+  await page.waitForFunction((n) => window.escapeHouse.frames() > n, { timeout: frameWait }, frames);
   assert.equal(await query("paused"), "true");
   assert.equal(await query("time"), time);
   await shot("back-paused");

@@ -27,6 +27,13 @@ TEST(DrawScale, SlowFramesStepTheResolutionDownToItsFloor) {
     EXPECT_EQ(scale.factor(), 0.5);
 }
 
+TEST(DrawScale, AFewFramesASecondAreSlowFramesNotAGap) {
+    eh::DrawScale scale;
+    EXPECT_TRUE(windows(scale, 1.0 / 4.0, 1));
+    windows(scale, 1.0 / 2.0, 3);
+    EXPECT_EQ(scale.factor(), 0.5);
+}
+
 TEST(DrawScale, QuickFramesStepItBackUpOnlyAfterThreeWindowsInARow) {
     eh::DrawScale scale;
     windows(scale, kSlow, 2);
