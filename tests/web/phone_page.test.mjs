@@ -227,7 +227,7 @@ test("in the house, a thumb on the left walks and a finger on the right turns", 
 });
 
 test("two fingers at once walk and turn together", async () => {
-  // In the study, facing its table: the picture of the controls under two thumbs.
+  // In the study: the controls under two thumbs at once.
   await run("place pohimangija 433.5 319.14 1023.3 -60");
   await run("look -60 5");
   await framesPass(2);
