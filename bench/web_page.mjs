@@ -3,17 +3,11 @@
 // Usage: node bench/web_page.mjs (first-splash-frame|house-frame) BUILD_DIR [RUNS]
 //   first-splash-frame: from the page's request to its first splash frame shown, a fresh profile each run;
 //   house-frame: the time between frames shown in the house, a phone held sideways (844×390, 2 pixels each).
-import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
-import { createRequire } from "node:module";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { launchChromium, phonePage, serveFolder } from "../tools/web/headless_chromium.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-// puppeteer-core as the browser tests pin it (tests/web/package-lock.json).
-const puppeteer = createRequire(join(here, "..", "tests", "web", "package.json"))("puppeteer-core");
 
 const [name, build, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 5);
@@ -22,51 +16,6 @@ const runs = Number(runsText ?? 5);
 const kSettleMs = 500;
 const kTimedMs = 4000;
 const kFewestFrames = 20;
-
-async function freePort() {
-  return new Promise((resolve) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function serve(folder) {
-  const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, String(port)], {
-    stdio: "ignore",
-  });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 100; ++i) {
-    try {
-      await fetch(url + "index.html");
-      return { url, stop: () => server.kill() };
-    } catch {
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-  server.kill();
-  throw new Error("the page's server did not start");
-}
-
-// A browser with a profile of its own, so nothing is cached from a run before.
-async function launch(profile, extra = []) {
-  const args = [...extra, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-    "--disable-quic", `--user-data-dir=${profile}`, "--autoplay-policy=no-user-gesture-required"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const chromium = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-  return puppeteer.launch({ executablePath: chromium, args, defaultViewport: null, headless: true });
-}
-
-async function phonePage(browser) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  return page;
-}
 
 // Checked at every animation frame from the document's start: performance.now() counts from the request.
 function noteFirstFrame() {
@@ -141,11 +90,11 @@ if (!measures[name] || !build || !(runs > 0)) {
 const row = measures[name].row;
 const values = [];
 try {
-  const site = await serve(build);
+  const site = await serveFolder(build);
   try {
     for (let i = 0; i < runs; ++i) {
       const profile = mkdtempSync(join(tmpdir(), "eh-bench-profile-"));
-      const browser = await launch(profile, measures[name].switches);
+      const browser = await launchChromium(profile, measures[name].switches);
       try {
         values.push(await measures[name].run(await phonePage(browser), site.url));
       } finally {

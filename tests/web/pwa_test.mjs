@@ -2,69 +2,20 @@
 // a newer build at its next start, drawing nothing while hidden, and drawing fewer pixels when frames run
 // slow. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
 // below; with PICTURE, the offline case writes the installed game in play there, as the README shows it)
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
+import { launchChromium, phonePage, serveFolder } from "../../tools/web/headless_chromium.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = join(here, "..", "..");
-const require = createRequire(join(here, "package.json"));
-const puppeteer = require("puppeteer-core");
 
 const [name, build, picture] = process.argv.slice(2);
 
 function fail(message) {
   throw new Error(message);
-}
-
-async function freePort() {
-  return new Promise((resolve) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-// A copy of the build, so a test may change what is served.
-async function serve(folder) {
-  const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, String(port)], {
-    stdio: "ignore",
-  });
-  for (let i = 0; i < 100; ++i) {
-    try {
-      await fetch(`http://127.0.0.1:${port}/index.html`);
-      return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
-    } catch {
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-  server.kill();
-  fail("the test server did not start");
-}
-
-async function launch(profile) {
-  const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-    "--disable-quic", `--user-data-dir=${profile}`, "--autoplay-policy=no-user-gesture-required"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  // The machine's own Chromium, found on PATH: never one a tool downloads.
-  const chromium = execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
-  return puppeteer.launch({ executablePath: chromium, args, defaultViewport: null, headless: true });
-}
-
-// A phone held sideways.
-async function phonePage(browser) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  return page;
 }
 
 async function until(page, what, test, ms = 60000) {
@@ -240,11 +191,11 @@ if (!cases[name] || !build) {
 const folder = mkdtempSync(join(tmpdir(), "eh-pwa-site-"));
 const profile = mkdtempSync(join(tmpdir(), "eh-pwa-profile-"));
 cpSync(build, folder, { recursive: true, filter: (f) => !/(CMakeFiles|node_modules|escape-house-node)/.test(f) });
-const site = await serve(folder);
+const site = await serveFolder(folder);
 let browser = null;
 let status = 0;
 try {
-  browser = await launch(profile);
+  browser = await launchChromium(profile);
   await cases[name]({ browser, url: site.url, folder, picture });
   console.log(`web.pwa.${name}: passed`);
 } catch (e) {
