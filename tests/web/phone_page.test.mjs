@@ -5,10 +5,10 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { serveFolder } from "../../tools/web/headless_chromium.mjs";
 
 const [orientation = "landscape", buildArg, shotsArg] = process.argv.slice(2);
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -36,30 +36,13 @@ if (!chromium) {
   process.exit(77);
 }
 
-// The build folder as a static site; the types the browser insists on for WebAssembly and modules.
-const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
-  ".css": "text/css", ".json": "application/json", ".data": "application/octet-stream", ".png": "image/png" };
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const wanted = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(root, wanted === "/" ? "index.html" : wanted);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
 let server, browser, page, address, profile;
 const problems = [];
 
 before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve(build);
-  address = `http://127.0.0.1:${server.address().port}/`;
+  server = await serveFolder(build);
+  address = server.url;
   profile = fs.mkdtempSync(path.join(os.tmpdir(), "eh-chromium-"));
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
@@ -75,7 +58,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  server?.stop();
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 

@@ -1,42 +1,36 @@
 // The machine's own headless Chromium on a folder of the web build served from 127.0.0.1: what the page's
 // tests and its benchmarks share. puppeteer-core is the one tests/web's lock file pins; it drives the
 // machine's chromium and never fetches one.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
+import { createReadStream, existsSync, statSync } from "node:fs";
+import { createServer } from "node:http";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
-import { dirname, join } from "node:path";
+import { dirname, extname, join, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const puppeteer = createRequire(join(here, "..", "..", "tests", "web", "package.json"))("puppeteer-core");
 
-async function freePort() {
-  return new Promise((resolve) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
+// What the browser insists on for WebAssembly, modules and the manifest.
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
+  ".css": "text/css", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".data": "application/octet-stream", ".png": "image/png" };
 
-// Serves `folder` as any static host would; resolves once it answers.
+// Serves `folder` as any static host would, on a free port of 127.0.0.1.
 export async function serveFolder(folder) {
-  const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", "--bind", "127.0.0.1", "--directory", folder, String(port)], {
-    stdio: "ignore",
-  });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 100; ++i) {
-    try {
-      await fetch(url + "index.html");
-      return { url, stop: () => server.kill() };
-    } catch {
-      await new Promise((r) => setTimeout(r, 50));
+  const root = resolve(folder);
+  const server = createServer((request, response) => {
+    const wanted = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = join(root, wanted === "/" ? "index.html" : wanted);
+    if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
     }
-  }
-  server.kill();
-  throw new Error("the page's server did not start");
+    response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+    createReadStream(file).pipe(response);
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, stop: () => server.close() };
 }
 
 // A browser with the profile folder given, drawing WebGL2 through SwiftShader.
