@@ -52,6 +52,14 @@ class Navigation {
     friend class NavAgent;
     // Hands an agent's new speed, destination, stop or run to its crowd agent at once.
     void agentChanged(NavAgent& agent);
+    // Each back end's own, for the agent bookkeeping they share (navigation_agents.cpp): the agents, putting
+    // one in the crowd when a walk mesh is baked, taking it out, and dropping the walk mesh.
+    std::vector<NavAgent*>& agents();
+    void placeAgent(NavAgent& agent);
+    void unplaceAgent(NavAgent& agent);
+    void dropWalkMesh();
+    // Puts every agent on the walk mesh just baked.
+    void placeAgents();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

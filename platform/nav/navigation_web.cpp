@@ -281,31 +281,24 @@ bool Navigation::bake(const WalkMeshInput& input, const WalkMeshSettings& settin
         if (problem) *problem = why;
         return false;
     }
-    for (auto* agent : impl_->agents) impl_->place(*agent);
+    placeAgents();
     return true;
 }
 
-void Navigation::addAgent(NavAgent& agent) {
-    if (agent.navigation_ == this) return;
-    if (agent.navigation_) agent.navigation_->removeAgent(agent);
-    agent.navigation_ = this;
-    agent.crowd_index_ = -1;
-    impl_->agents.push_back(&agent);
+std::vector<NavAgent*>& Navigation::agents() {
+    return impl_->agents;
+}
+
+void Navigation::placeAgent(NavAgent& agent) {
     impl_->place(agent);
 }
 
-void Navigation::removeAgent(NavAgent& agent) {
-    if (agent.navigation_ != this) return;
+void Navigation::unplaceAgent(NavAgent& agent) {
     impl_->unplace(agent);
-    auto& list = impl_->agents;
-    list.erase(std::remove(list.begin(), list.end(), &agent), list.end());
-    agent.navigation_ = nullptr;
 }
 
-void Navigation::clear() {
+void Navigation::dropWalkMesh() {
     impl_->reset();
-    for (auto* agent : impl_->agents) agent->navigation_ = nullptr;
-    impl_->agents.clear();
 }
 
 bool Navigation::hasWalkMesh() const {
