@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "game/game.h"
 #include "platform/engine/engine.h"
@@ -26,10 +27,11 @@ void wait(ScenarioLine& l) {
     double seconds = l.seconds(l[1]);
     if (l.size() > 2 && l[2] != "until") l.usage();
     try {
+        std::optional<std::string> unmet;
         if (l.size() == 2) {
             l.driver().waitSeconds(seconds);
-        } else if (!l.driver().waitUntil(seconds, [&] { return !unmetComparison(l, 3); })) {
-            l.fail("after " + l[1] + " s, " + *unmetComparison(l, 3));
+        } else if (!l.driver().waitUntil(seconds, [&] { return !(unmet = unmetComparison(l, 3)); })) {
+            l.fail("after " + l[1] + " s, " + *unmet);
         }
     } catch (const std::runtime_error& e) {
         l.fail(e.what());
