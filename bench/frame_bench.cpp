@@ -1,24 +1,23 @@
 // One frame of a scene of 500 objects, 100 of them with a script that, like most of the game's per-frame
 // steps, tests a few values and moves its object, and keeps a timed sequence going.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "game/sounds.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/platform_components.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/platform_components.h"
 #include "platform/store/store.h"
 
 namespace {
 
 class Drifter : public eh::Behaviour {
-public:
+  public:
     void onStart() override { start(blink()); }
     void onFrame() override {
         eh::SceneObject& o = object();
@@ -32,7 +31,7 @@ public:
         }
     }
 
-private:
+  private:
     int ticks_ = 0;
 };
 
@@ -41,7 +40,8 @@ std::string sceneJson() {
     std::ostringstream json;
     json << R"({"objects": {)";
     for (int room = 0; room < 100; ++room) {
-        json << (room ? "," : "") << "\"room" << room << "\": {\"position\": [" << room << ", 0, 0], \"children\": {";
+        json << (room ? "," : "") << "\"room" << room << "\": {\"position\": [" << room
+             << ", 0, 0], \"children\": {";
         for (int i = 0; i < 4; ++i) {
             json << (i ? "," : "") << "\"part" << i << "\": {\"position\": [0, " << i << ", 1]";
             if (i == 0) json << R"(, "components": {"Drifter": {}})";

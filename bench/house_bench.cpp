@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "game/game.h"
 #include "enemy/liikumine.h"
+#include "game/game.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/first_person_controller.h"

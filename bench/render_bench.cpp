@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/sounds.h"
 #include "game/game.h"
+#include "game/sounds.h"
 #include "platform/app/window.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
@@ -93,13 +93,21 @@ void drawHouse(benchmark::State& state, bool axe_in_hand = false) {
 void BM_HouseDrawn(benchmark::State& state) {
     drawHouse(state);
 }
-BENCHMARK(BM_HouseDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HouseDrawn)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The same with the axe in hand, drawn over the world on a depth of its own.
 void BM_HouseDrawnWithTheAxeInHand(benchmark::State& state) {
     drawHouse(state, true);
 }
-BENCHMARK(BM_HouseDrawnWithTheAxeInHand)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HouseDrawnWithTheAxeInHand)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // On two drawing threads, as on the smallest machine the game targets. llvmpipe reads the count when the
 // window's display opens.
@@ -108,10 +116,16 @@ void BM_HouseDrawnOnTwoThreads(benchmark::State& state) {
     std::string kept = was ? was : "";
     setenv("LP_NUM_THREADS", "2", 1);
     drawHouse(state);
-    if (was) setenv("LP_NUM_THREADS", kept.c_str(), 1);
-    else unsetenv("LP_NUM_THREADS");
+    if (was)
+        setenv("LP_NUM_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
-BENCHMARK(BM_HouseDrawnOnTwoThreads)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HouseDrawnOnTwoThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // From nothing to the splash on screen: the game, its window and its first drawn frame.
 void BM_StartToFirstSplashFrame(benchmark::State& state) {
@@ -129,6 +143,10 @@ void BM_StartToFirstSplashFrame(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_StartToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstSplashFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

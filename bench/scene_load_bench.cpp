@@ -2,7 +2,6 @@
 // And a generated scene of many objects side by side, up to the most a scene may have: its load time grows in
 // step with the number of objects.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/audio/audio_device.h"
 #include "game/sounds.h"
+#include "platform/audio/audio_device.h"
 
 namespace {
 

@@ -4,6 +4,6 @@
 #include "platform/core/behaviour.h"
 
 class ajabmangijataga : public eh::Behaviour {
-public:
+  public:
     void onTriggerEnter(eh::Collider& other) override;
 };

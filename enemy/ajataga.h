@@ -10,7 +10,7 @@
 #include "platform/ui/text_label.h"
 
 class ajataga : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::SceneObject> doktor;
     eh::Ref<eh::SceneObject> pohimangija;
     eh::Ref<eh::Animator> doktorianim;
@@ -25,7 +25,7 @@ public:
     void onTriggerEnter(eh::Collider& other) override;
     void onFrame() override;
 
-private:
+  private:
     void justpeitistoene();
     void freeze();
 };

@@ -5,7 +5,9 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 
-void ajataga1::onStart() { surebkohe = false; }
+void ajataga1::onStart() {
+    surebkohe = false;
+}
 
 void ajataga1::onTriggerEnter(eh::Collider& other) {
     if (other.object().name() != "pohimangija" || puutetundlikkus::peidab) return;

@@ -5,15 +5,15 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/camera.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/core/camera.h"
 #include "platform/ui/canvas.h"
 
 class ajataga1 : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::SceneObject> pohimangija;
     eh::Ref<eh::Animator> doktorianim;
     eh::Ref<eh::NavAgent> doktoriagent;
@@ -36,7 +36,7 @@ public:
     void onFrame() override;
     void onTriggerEnter(eh::Collider& other) override;
 
-private:
+  private:
     void surnudss();
     eh::Sequence vaatab();
 };

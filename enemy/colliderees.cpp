@@ -11,7 +11,7 @@ struct colliderees::Door {
     bool* kinni;
     // The turning value with which the player's own action opens this door.
     float opening;
-    eh::Ref<eh::AudioSource> colliderees::* sound;
+    eh::Ref<eh::AudioSource> colliderees::*sound;
     eh::Sequence (colliderees::*opened)();
 };
 
@@ -48,8 +48,18 @@ eh::Sequence colliderees::doorOpened(float& lahti, bool& kinni, float seconds) {
 }
 
 // Each waits as long as the player's own opening turn of that door.
-eh::Sequence colliderees::ootabust1lahti() { return doorOpened(P::uks1lahti, P::uks1kinni, 1.8f); }
-eh::Sequence colliderees::ootabust2lahti() { return doorOpened(P::uks2lahti, P::uks2kinni, 1.8f); }
-eh::Sequence colliderees::ootabust3lahti() { return doorOpened(P::uks3lahti, P::uks3kinni, 1.4f); }
-eh::Sequence colliderees::ootabust4lahti() { return doorOpened(P::uks4lahti, P::uks4kinni, 1.4f); }
-eh::Sequence colliderees::ootabust5lahti() { return doorOpened(P::uks5lahti, P::uks5kinni, 2.0f); }
+eh::Sequence colliderees::ootabust1lahti() {
+    return doorOpened(P::uks1lahti, P::uks1kinni, 1.8f);
+}
+eh::Sequence colliderees::ootabust2lahti() {
+    return doorOpened(P::uks2lahti, P::uks2kinni, 1.8f);
+}
+eh::Sequence colliderees::ootabust3lahti() {
+    return doorOpened(P::uks3lahti, P::uks3kinni, 1.4f);
+}
+eh::Sequence colliderees::ootabust4lahti() {
+    return doorOpened(P::uks4lahti, P::uks4kinni, 1.4f);
+}
+eh::Sequence colliderees::ootabust5lahti() {
+    return doorOpened(P::uks5lahti, P::uks5kinni, 2.0f);
+}

@@ -9,7 +9,7 @@
 #include "platform/nav/nav_agent.h"
 
 class colliderees : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::NavAgent> myagent;
     eh::Ref<eh::Animator> doktorioma;
     eh::Ref<eh::AudioSource> uks5aduio;
@@ -20,7 +20,7 @@ public:
 
     void onTriggerEnter(eh::Collider& other) override;
 
-private:
+  private:
     struct Door;
     static const Door kDoors[5];
 

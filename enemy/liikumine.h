@@ -8,7 +8,7 @@
 #include "platform/nav/nav_agent.h"
 
 class liikumine : public eh::Behaviour {
-public:
+  public:
     // Taken from the doctor's own object at start, not from the scene data.
     eh::Ref<eh::NavAgent> myagent;
     eh::Ref<eh::SceneObject> pohimangija;
@@ -31,7 +31,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     void squeaks();
     void squeaked(eh::AudioSource& sound);
     eh::Sequence squeaki();

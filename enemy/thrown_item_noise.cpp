@@ -12,8 +12,8 @@ void ThrownItemNoise<DropCode, Target, NeedsDoor5Unlocked>::onStart() {
 
 template <int DropCode, int Target, bool NeedsDoor5Unlocked>
 void ThrownItemNoise<DropCode, Target, NeedsDoor5Unlocked>::onContactBegin(eh::Collision& contact) {
-    if (contact.object.name() != "ground" || puutetundlikkus::viskasinasjamaha != static_cast<float>(DropCode) ||
-        justviskasin != 0)
+    if (contact.object.name() != "ground" ||
+        puutetundlikkus::viskasinasjamaha != static_cast<float>(DropCode) || justviskasin != 0)
         return;
     lol->play();
     justviskasin = 1;

@@ -9,7 +9,7 @@
 
 template <int DropCode, int Target, bool NeedsDoor5Unlocked>
 class ThrownItemNoise : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::AudioSource> lol;
     // 1 for 0.5 s after a landing sound: bounces in that time are silent.
     int justviskasin = 0;
@@ -17,7 +17,7 @@ public:
     void onStart() override;
     void onContactBegin(eh::Collision& contact) override;
 
-private:
+  private:
     eh::Sequence jah();
 };
 

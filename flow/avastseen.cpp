@@ -33,4 +33,6 @@ void avastseen::lolo() {
     puutetundlikkus::pulk1peal = true;
 }
 
-void avastseen::lol() { engine().web().open(storepage); }
+void avastseen::lol() {
+    engine().web().open(storepage);
+}

@@ -8,7 +8,7 @@
 #include "platform/ui/button.h"
 
 class avastseen : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::Button> mangu;
     eh::Ref<eh::Button> vimbra;
     // The store page of our other game, from the scene data.
@@ -18,7 +18,7 @@ public:
     void mangutahab();
     void lol();
 
-private:
+  private:
     eh::Sequence muudateksti();
     void lolo();
 };

@@ -7,7 +7,9 @@
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
-void congrats::onStart() { start(avamenuu()); }
+void congrats::onStart() {
+    start(avamenuu());
+}
 
 void congrats::onFrame() {
     eh::Store& store = engine().store();

@@ -6,7 +6,7 @@
 #include "platform/ui/text_label.h"
 
 class congrats : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::TextLabel> pogenmistekst;
     // 1 once a message is up; keeps the generic message from being set again.
     int vale = 0;
@@ -14,7 +14,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     eh::Sequence avamenuu();
     eh::Sequence lolo();
 };

@@ -25,5 +25,7 @@ void registerFlowScripts(eh::Registry& registry) {
         .ref("animalgab", &pogenemisanimatsioon::animalgab)
         .ref("lopeb", &pogenemisanimatsioon::lopeb)
         .ref("doktor", &pogenemisanimatsioon::doktor);
-    registry.add<congrats>("congrats").ref("pogenmistekst", &congrats::pogenmistekst).state("vale", &congrats::vale);
+    registry.add<congrats>("congrats")
+        .ref("pogenmistekst", &congrats::pogenmistekst)
+        .state("vale", &congrats::vale);
 }

@@ -5,7 +5,9 @@ void mangualgus::onLoad() {
     pohicanvas->object().setActive(false);
 }
 
-void mangualgus::onStart() { start(asjadmangu()); }
+void mangualgus::onStart() {
+    start(asjadmangu());
+}
 
 eh::Sequence mangualgus::asjadmangu() {
     co_await eh::wait(10.0f);

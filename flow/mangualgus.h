@@ -7,14 +7,14 @@
 #include "platform/ui/canvas.h"
 
 class mangualgus : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::SceneObject> pohimangija;
     eh::Ref<eh::Canvas> pohicanvas;
 
     void onLoad() override;
     void onStart() override;
 
-private:
+  private:
     eh::Sequence asjadmangu();
     void asjadsisse();
 };

@@ -2,7 +2,9 @@
 
 #include "platform/core/scene_object.h"
 
-void pikso::onStart() { start(piksosi()); }
+void pikso::onStart() {
+    start(piksosi());
+}
 
 void pikso::onFrame() {
     eh::SceneObject& text = piksos->object();

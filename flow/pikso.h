@@ -7,13 +7,13 @@
 #include "platform/ui/text_label.h"
 
 class pikso : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::TextLabel> piksos;
     eh::Ref<eh::AudioSource> pikssi;
 
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     eh::Sequence piksosi();
 };

@@ -6,7 +6,7 @@
 #include "platform/core/scene_object.h"
 
 class pogenemisanimatsioon : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::SceneObject> pohimangija;
     eh::Ref<eh::SceneObject> animalgab;
     eh::Ref<eh::SceneObject> lopeb;
@@ -14,7 +14,7 @@ public:
 
     void onFrame() override;
 
-private:
+  private:
     eh::Sequence jargnev();
     void pullTowardsEnd(float distance);
 };

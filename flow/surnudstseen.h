@@ -6,7 +6,7 @@
 #include "platform/ui/text_label.h"
 
 class surnudstseen : public eh::Behaviour {
-public:
+  public:
     // The day of the current run: 1 to 3 are played, 4 or more means the run is lost.
     static inline int mitmespaev = 1;
 
@@ -14,7 +14,7 @@ public:
 
     void onFrame() override;
 
-private:
+  private:
     eh::Sequence mainscene();
     eh::Sequence uus();
     bool leaving_ = false;

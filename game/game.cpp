@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "enemy/enemy_scripts.h"
-#include "game/sounds.h"
 #include "flow/flow_scripts.h"
+#include "game/sounds.h"
 #include "interaction/interaction_scripts.h"
 #include "platform/core/program_name.h"
 #include "platform/engine/platform_components.h"
@@ -27,7 +27,8 @@ std::filesystem::path defaultScenesFolder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (auto candidate : {exe.parent_path() / "scenes", exe.parent_path() / "../share" / std::filesystem::path(kGameName) / "scenes"})
+        for (auto candidate : {exe.parent_path() / "scenes",
+                               exe.parent_path() / "../share" / std::filesystem::path(kGameName) / "scenes"})
             if (std::filesystem::is_directory(candidate, ec)) return candidate;
     }
     return EH_SOURCE_SCENES;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/engine/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
+#include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
 // What the game is called: the name that begins its messages and names its data folder, and its window's
@@ -23,7 +23,7 @@ const eh::Registry& gameRegistry();
 std::filesystem::path defaultScenesFolder();
 
 class Game {
-public:
+  public:
     Game(std::filesystem::path scenes, std::unique_ptr<eh::Store> store, std::unique_ptr<eh::WebOpener> web,
          std::ostream& errors);
 
@@ -32,7 +32,7 @@ public:
     eh::WebOpener& web() { return *web_; }
     const eh::SceneLoader& loader() const { return loader_; }
 
-private:
+  private:
     eh::SceneLoader loader_;
     std::unique_ptr<eh::Store> store_;
     std::unique_ptr<eh::WebOpener> web_;

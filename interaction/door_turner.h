@@ -7,7 +7,7 @@
 #include "platform/core/ref.h"
 
 class DoorTurner : public eh::Behaviour {
-public:
+  public:
     eh::Ref<puutetundlikkus> controller;
 
     void onFrame() override;

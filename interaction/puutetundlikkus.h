@@ -15,7 +15,7 @@
 #include "platform/ui/text_label.h"
 
 class puutetundlikkus : public eh::Behaviour {
-public:
+  public:
     // Widgets and the player.
     eh::Ref<eh::Button> koikasjad;
     eh::Ref<eh::TextLabel> jutustavtext;
@@ -78,11 +78,11 @@ public:
     int fridgelahti = 0;
     float arstikapplahti = 0.0f;
 
-private:
+  private:
     // 1 once this visit's escape has been counted.
     int justset = 0;
 
-public:
+  public:
     bool fridgekinni = true;
     bool peidabkastis = false;
     bool pogenemisukskeerlebs = false;
@@ -145,7 +145,7 @@ public:
     // The last step of the frame; also run for the controller while the player is hidden.
     void turnDoorsAndCabinets();
 
-private:
+  private:
     friend void registerInteractionScripts(eh::Registry&);
 
     // Turns a leaf about its hinge by this frame's share of 50 degrees a second.
@@ -192,7 +192,8 @@ private:
     void toggleDoor(const Door& door);
     void doorAlarm();
     void escape();
-    void knockStickDown(bool& peal, const eh::Ref<eh::AudioSource>& sound, const eh::Ref<eh::Rigidbody>& body);
+    void knockStickDown(bool& peal, const eh::Ref<eh::AudioSource>& sound,
+                        const eh::Ref<eh::Rigidbody>& body);
 
     eh::Sequence uks1lahtis();
     eh::Sequence uks2lahtis();

@@ -9,7 +9,7 @@
 struct puutetundlikkus::Door {
     float* lahti;
     bool* kinni;
-    eh::Ref<eh::AudioSource> puutetundlikkus::* sound;
+    eh::Ref<eh::AudioSource> puutetundlikkus::*sound;
     float whenShut;
     float whenOpen;
     // Doors 3 and 5 flip their closed flag at the press; the others when their turn ends.
@@ -82,11 +82,21 @@ eh::Sequence puutetundlikkus::doorSettles(float& lahti, bool* kinni, float secon
     if (kinni) *kinni = !*kinni;
 }
 
-eh::Sequence puutetundlikkus::uks1lahtis() { return doorSettles(uks1lahti, &uks1kinni, 1.8f); }
-eh::Sequence puutetundlikkus::uks2lahtis() { return doorSettles(uks2lahti, &uks2kinni, 1.8f); }
-eh::Sequence puutetundlikkus::uks3lahtis() { return doorSettles(uks3lahti, nullptr, 1.4f); }
-eh::Sequence puutetundlikkus::uks4lahtis() { return doorSettles(uks4lahti, &uks4kinni, 1.4f); }
-eh::Sequence puutetundlikkus::uks5lahtis() { return doorSettles(uks5lahti, nullptr, 2.0f); }
+eh::Sequence puutetundlikkus::uks1lahtis() {
+    return doorSettles(uks1lahti, &uks1kinni, 1.8f);
+}
+eh::Sequence puutetundlikkus::uks2lahtis() {
+    return doorSettles(uks2lahti, &uks2kinni, 1.8f);
+}
+eh::Sequence puutetundlikkus::uks3lahtis() {
+    return doorSettles(uks3lahti, nullptr, 1.4f);
+}
+eh::Sequence puutetundlikkus::uks4lahtis() {
+    return doorSettles(uks4lahti, &uks4kinni, 1.4f);
+}
+eh::Sequence puutetundlikkus::uks5lahtis() {
+    return doorSettles(uks5lahti, nullptr, 2.0f);
+}
 
 eh::Sequence puutetundlikkus::kapplahtis() {
     co_await eh::wait(1.8f);

@@ -6,14 +6,22 @@
 namespace {
 
 // kHidingPlaces lists the tables 1 to 4, then the box, then the cabinet.
-const HidingPlace& table(int n) { return kHidingPlaces.at(static_cast<std::size_t>(n - 1)); }
-const HidingPlace& box() { return kHidingPlaces[4]; }
-const HidingPlace& cabinet() { return kHidingPlaces[5]; }
+const HidingPlace& table(int n) {
+    return kHidingPlaces.at(static_cast<std::size_t>(n - 1));
+}
+const HidingPlace& box() {
+    return kHidingPlaces[4];
+}
+const HidingPlace& cabinet() {
+    return kHidingPlaces[5];
+}
 
 // The player steps into the cabinet facing this way, and the camera keeps looking this way inside.
 constexpr float kIntoCabinet = -90.0f;
 
-void setYaw(eh::SceneObject& object, float yaw) { object.setEulerAngles({0.0f, yaw, 0.0f}); }
+void setYaw(eh::SceneObject& object, float yaw) {
+    object.setEulerAngles({0.0f, yaw, 0.0f});
+}
 
 // Takes two of the orientation's quaternion components as angles in degrees: the result is level and close
 // to unrotated, so under a table the camera looks along the world's forward axis whichever way he faced.
@@ -108,7 +116,9 @@ void puutetundlikkus::tahabpeitu() {
     }
 }
 
-void puutetundlikkus::shutBehindPlayer() { start(kappkinnis()); }
+void puutetundlikkus::shutBehindPlayer() {
+    start(kappkinnis());
+}
 
 void puutetundlikkus::holdInCabinet() {
     koikasjad->object().setActive(false);

@@ -8,7 +8,9 @@
 
 namespace {
 
-const char* doorLabel(bool kinni) { return kinni ? "Open" : "Close"; }
+const char* doorLabel(bool kinni) {
+    return kinni ? "Open" : "Close";
+}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// A wall clock: three hands turned from the device's local time, or from a set time, one clock second at a time.
+// A wall clock: three hands turned from the device's local time, or from a set time, one clock second at a
+// time.
 #pragma once
 
 #include "platform/core/behaviour.h"
@@ -7,7 +8,7 @@
 #include "scenery/scenery_scripts.h"
 
 class Clock : public eh::Behaviour {
-public:
+  public:
     int minutes = 0;
     int hour = 0;
     int seconds = 0;
@@ -20,7 +21,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     friend void registerSceneryScripts(eh::Registry&);
     float msecs = 0.0f;
 };

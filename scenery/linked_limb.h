@@ -1,5 +1,5 @@
-// A limb that follows another's tilt: the leader's rotation quaternion x, taken as degrees, tilts the follower
-// about the world x axis the other way.
+// A limb that follows another's tilt: the leader's rotation quaternion x, taken as degrees, tilts the
+// follower about the world x axis the other way.
 #pragma once
 
 #include "platform/core/behaviour.h"
@@ -7,7 +7,7 @@
 #include "platform/core/scene_object.h"
 
 class script : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::SceneObject> jalg1;
     eh::Ref<eh::SceneObject> jalg2;
 

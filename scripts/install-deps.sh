@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang ccache pkg-config
+  cmake ninja-build g++ clang clang-format-14 ccache pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libimgui-dev libstb-dev libopenal-dev libglm-dev
   nlohmann-json3-dev libsqlite3-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

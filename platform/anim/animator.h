@@ -15,7 +15,7 @@ namespace eh {
 class SceneObject;
 
 class Animator : public Component {
-public:
+  public:
     bool enabled = true;
     float speed = 1.0f;
     // Names of the limb children, blank-separated, in pairs that swing against each other.
@@ -28,7 +28,7 @@ public:
     void advance();
     float phase() const { return phase_; }
 
-private:
+  private:
     float phase_ = 0.0f;
     // Where the object stood at the last call, also while the cycle is off.
     std::optional<Vec3> last_position_;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/engine/engine.h"
 #include "platform/app/widget_painter.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
 
@@ -140,7 +140,8 @@ PlayerInput::Request PlayerInput::handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (captured_)
-                mouse_look_ += Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} * kMouseDegrees;
+                mouse_look_ += Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} *
+                               kMouseDegrees;
             else
                 painter_.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
@@ -213,8 +214,11 @@ PlayerInput::Request PlayerInput::handle(const SDL_Event& e) {
 }
 
 Vec2 PlayerInput::keyMove() const {
-    auto down = [&](SDL_Keycode a, SDL_Keycode b) { return held_.contains(a) || held_.contains(b) ? 1.0f : 0.0f; };
-    return {down(SDLK_d, SDLK_RIGHT) - down(SDLK_a, SDLK_LEFT), down(SDLK_w, SDLK_UP) - down(SDLK_s, SDLK_DOWN)};
+    auto down = [&](SDL_Keycode a, SDL_Keycode b) {
+        return held_.contains(a) || held_.contains(b) ? 1.0f : 0.0f;
+    };
+    return {down(SDLK_d, SDLK_RIGHT) - down(SDLK_a, SDLK_LEFT),
+            down(SDLK_w, SDLK_UP) - down(SDLK_s, SDLK_DOWN)};
 }
 
 void PlayerInput::apply(Engine& engine, double dt) {

@@ -18,7 +18,7 @@ class Engine;
 class WidgetPainter;
 
 class PlayerInput {
-public:
+  public:
     PlayerInput(SDL_Window* window, WidgetPainter& painter);
     ~PlayerInput();
     PlayerInput(const PlayerInput&) = delete;
@@ -36,7 +36,7 @@ public:
     // hiding place.
     bool walking() const { return walking_; }
 
-private:
+  private:
     Vec2 keyMove() const;
     Vec2 point(float fraction_x, float fraction_y) const;
     void capture(bool on);

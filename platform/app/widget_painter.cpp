@@ -6,14 +6,14 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/engine/engine.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-#include "platform/render/scene_view.h"
 #include "platform/app/font_file.h"
 #include "platform/app/widget_look.h"
 #include "platform/app/world_text.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/stick_driver.h"
+#include "platform/render/scene_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
@@ -130,7 +130,9 @@ void WidgetPainter::pressFocused() {
 }
 
 bool WidgetPainter::covers(float x, float y) const {
-    return std::any_of(last_areas_.begin(), last_areas_.end(), [&](const Area& a) { return a.contains({x, y}); });
+    return std::any_of(last_areas_.begin(), last_areas_.end(), [&](const Area& a) {
+        return a.contains({x, y});
+    });
 }
 
 std::vector<WidgetPainter::Rect> WidgetPainter::shown() const {
@@ -387,7 +389,8 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         if (float len = glm::length(d); len > stick_radius_ && len > 0.0f) d *= stick_radius_ / len;
         ImVec2 knob{c.x + d.x, c.y + d.y};
         list.AddCircleFilled(c, stick_radius_, colour(0.05f, 0.05f, 0.05f, 0.35f), 48);
-        list.AddCircle(c, stick_radius_, colour(0.85f, 0.85f, 0.85f, 0.45f), 48, std::max(1.5f, l.unit * 0.4f));
+        list.AddCircle(c, stick_radius_, colour(0.85f, 0.85f, 0.85f, 0.45f), 48,
+                       std::max(1.5f, l.unit * 0.4f));
         list.AddCircleFilled(knob, stick_radius_ * 0.42f, colour(0.8f, 0.8f, 0.8f, 0.5f), 32);
     }
 

@@ -1,8 +1,6 @@
 #include "platform/app/window.h"
 
 // The GL header first: libepoxy's must come before anything else that declares GL.
-#include "platform/render/gl.h"
-
 #include <SDL.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
@@ -14,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl.h"
+
 // Static, so it cannot clash with the copy in libstb that ImGui's package links.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -21,14 +21,14 @@
 
 #include "platform/app/centre_dot.h"
 #include "platform/app/player_input.h"
+#include "platform/app/widget_painter.h"
 #include "platform/app/world_text.h"
 #include "platform/audio/audio_device.h"
-#include "platform/engine/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
 #include "platform/render/shaders.h"
-#include "platform/app/widget_painter.h"
 
 namespace eh {
 
@@ -66,7 +66,8 @@ void checkDriver() {
 float fingertipPoints(SDL_Window* window, float pixel_scale) {
     float dpi = 0.0f;
     int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi < 50.0f || dpi > 1000.0f)
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi < 50.0f ||
+        dpi > 1000.0f)
         dpi = 160.0f * pixel_scale;
     return 9.5f / 25.4f * dpi / std::max(pixel_scale, 1.0f);
 }
@@ -76,7 +77,8 @@ float fingertipPoints(SDL_Window* window, float pixel_scale) {
 Window::Window(const std::string& title, int width, int height) {
     try {
         needDisplay();
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) fail("");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
+            fail("");
         checkDriver();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 #if defined(__EMSCRIPTEN__)
@@ -91,8 +93,9 @@ Window::Window(const std::string& title, int width, int height) {
 #endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) fail("");
         gl_context_ = SDL_GL_CreateContext(window_);
         if (!gl_context_) fail("no OpenGL 3.3 core context: ");

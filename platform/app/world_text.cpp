@@ -30,11 +30,15 @@ void layoutWorldText(const TextLabel& label, const ImFont& font, std::vector<Tex
     // From the font's pixels to the object's frame.
     float k = label.size * kWorldTextUnit / font.FontSize;
     Vec3 normal = rotation * -kForward;
-    auto part = [&](std::size_t i) { return i < label.colour.size() ? std::clamp(label.colour[i], 0.0f, 1.0f) : 1.0f; };
+    auto part = [&](std::size_t i) {
+        return i < label.colour.size() ? std::clamp(label.colour[i], 0.0f, 1.0f) : 1.0f;
+    };
     float colour[4] = {part(0), part(1), part(2), part(3)};
     auto vertex = [&](float x, float y, float u, float v) {
         Vec3 p = origin + rotation * Vec3{x * k * scale.x, y * k * scale.y, 0.0f};
-        out.push_back({{p.x, p.y, p.z}, {u, v}, {colour[0], colour[1], colour[2], colour[3]},
+        out.push_back({{p.x, p.y, p.z},
+                       {u, v},
+                       {colour[0], colour[1], colour[2], colour[3]},
                        {normal.x, normal.y, normal.z}});
     };
 

@@ -7,9 +7,9 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
-#include "platform/core/scene.h"
 #include "platform/core/camera.h"
 #include "platform/core/program_name.h"
+#include "platform/core/scene.h"
 
 namespace eh {
 namespace {

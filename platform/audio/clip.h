@@ -30,10 +30,13 @@ struct ClipSet {
     // A clip not listed has no caption.
     std::vector<ClipCaption> captions;
 
-    bool knows(std::string_view name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
+    bool knows(std::string_view name) const {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
     // Empty for a clip without one.
     std::string_view captionOf(std::string_view clip) const {
-        auto it = std::find_if(captions.begin(), captions.end(), [&](const ClipCaption& c) { return c.clip == clip; });
+        auto it = std::find_if(captions.begin(), captions.end(),
+                               [&](const ClipCaption& c) { return c.clip == clip; });
         return it == captions.end() ? std::string_view{} : it->caption;
     }
 };

@@ -29,7 +29,8 @@ void ClipBank::makeAll() {
 }
 
 std::size_t ClipBank::indexOf(std::string_view name) const {
-    return static_cast<std::size_t>(std::find(set_.names.begin(), set_.names.end(), name) - set_.names.begin());
+    return static_cast<std::size_t>(std::find(set_.names.begin(), set_.names.end(), name) -
+                                    set_.names.begin());
 }
 
 const Clip& ClipBank::get(std::string_view name) {

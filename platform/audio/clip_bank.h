@@ -3,8 +3,8 @@
 // without threads (the web's) makes them all when the bank opens.
 #pragma once
 
-#include <condition_variable>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>

@@ -13,7 +13,7 @@ class Collider;
 struct Collision;
 
 class Behaviour : public Component {
-public:
+  public:
     // Creation, or the first activation of an object that was inactive at load.
     virtual void onLoad() {}
     // Once, before the first per-frame step.
@@ -24,7 +24,7 @@ public:
     virtual void onTriggerExit(Collider&) {}
     virtual void onContactBegin(Collision&) {}
 
-protected:
+  protected:
     Engine& engine() const;
     float deltaTime() const;
     SequenceHandle start(Sequence sequence);
@@ -33,7 +33,7 @@ protected:
     // A uniform whole number in [lo, hi).
     int randomRange(int lo, int hi);
 
-private:
+  private:
     friend class Engine;
     bool loaded_ = false;
     bool started_ = false;

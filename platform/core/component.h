@@ -6,11 +6,11 @@ namespace eh {
 class SceneObject;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     SceneObject& object() const { return *object_; }
 
-private:
+  private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
 };

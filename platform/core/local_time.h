@@ -12,11 +12,11 @@ struct TimeOfDay {
 };
 
 class LocalTime {
-public:
+  public:
     TimeOfDay now() const { return source_ ? source_() : systemTime(); }
     void inject(std::function<TimeOfDay()> source) { source_ = std::move(source); }
 
-private:
+  private:
     static TimeOfDay systemTime();
     std::function<TimeOfDay()> source_;
 };

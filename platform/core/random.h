@@ -7,13 +7,13 @@
 namespace eh {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
     void reseed(std::uint64_t seed) { engine_.seed(seed); }
     // A uniform whole number in [lo, hi); lo when the range is empty.
     int range(int lo, int hi);
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

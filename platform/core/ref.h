@@ -8,18 +8,18 @@
 namespace eh {
 
 class MissingReference : public std::runtime_error {
-public:
+  public:
     explicit MissingReference(const std::string& field)
         : std::runtime_error("missing reference " + field), field_(field) {}
     const std::string& field() const { return field_; }
 
-private:
+  private:
     std::string field_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     T& operator*() const { return get(); }
     T* operator->() const { return &get(); }
     T& get() const {
@@ -35,7 +35,7 @@ public:
         field_ = std::move(field);
     }
 
-private:
+  private:
     T* target_ = nullptr;
     std::string field_ = "(unnamed)";
 };

@@ -12,9 +12,15 @@ const Info* byName(const std::vector<Info>& list, std::string_view name) {
 
 }  // namespace
 
-const FieldInfo* ComponentType::field(std::string_view n) const { return byName(fields, n); }
-const RefInfo* ComponentType::ref(std::string_view n) const { return byName(refs, n); }
-const ClassVarInfo* ComponentType::classVar(std::string_view n) const { return byName(classVars, n); }
+const FieldInfo* ComponentType::field(std::string_view n) const {
+    return byName(fields, n);
+}
+const RefInfo* ComponentType::ref(std::string_view n) const {
+    return byName(refs, n);
+}
+const ClassVarInfo* ComponentType::classVar(std::string_view n) const {
+    return byName(classVars, n);
+}
 
 const ComponentType* Registry::find(std::string_view name) const {
     auto it = by_name_.find(name);

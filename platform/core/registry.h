@@ -62,7 +62,7 @@ struct ComponentType {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
     // Members may belong to a base class of T.
@@ -93,8 +93,9 @@ public:
     }
     // What the scene check says of a field's value, empty when it is sound.
     TypeBuilder& check(std::string field, std::function<std::string(const T&)> problem) {
-        type_.checks.push_back(
-            {std::move(field), [problem = std::move(problem)](const Component& c) { return problem(static_cast<const T&>(c)); }});
+        type_.checks.push_back({std::move(field), [problem = std::move(problem)](const Component& c) {
+                                    return problem(static_cast<const T&>(c));
+                                }});
         return *this;
     }
     template <class V>
@@ -105,22 +106,21 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class V, class B>
     TypeBuilder& addField(std::string name, V B::*member, bool configurable) {
         static_assert(std::is_base_of_v<B, T>);
-        type_.fields.push_back({std::move(name), kindOf<V>(), configurable,
-                                [member](const Component& c) { return toValue(static_cast<const T&>(c).*member); },
-                                [member](Component& c, const Value& v) {
-                                    static_cast<T&>(c).*member = fromValue<V>(v);
-                                }});
+        type_.fields.push_back(
+            {std::move(name), kindOf<V>(), configurable,
+             [member](const Component& c) { return toValue(static_cast<const T&>(c).*member); },
+             [member](Component& c, const Value& v) { static_cast<T&>(c).*member = fromValue<V>(v); }});
         return *this;
     }
     ComponentType& type_;
 };
 
 class Registry {
-public:
+  public:
     template <class T>
     TypeBuilder<T> add(std::string name) {
         auto type = std::make_unique<ComponentType>(
@@ -134,11 +134,13 @@ public:
     const ComponentType* find(std::type_index type) const;
     // The display name of a reference's target kind: "object" or the component's name.
     std::string kindName(std::type_index target) const;
-    const std::map<std::string, std::unique_ptr<ComponentType>, std::less<>>& types() const { return by_name_; }
+    const std::map<std::string, std::unique_ptr<ComponentType>, std::less<>>& types() const {
+        return by_name_;
+    }
     // Puts every class-level variable back to its process-start value.
     void resetClassVariables() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
     std::map<std::type_index, const ComponentType*> by_type_;
 };

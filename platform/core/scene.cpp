@@ -38,7 +38,9 @@ SceneObject* Scene::find(std::string_view path) const {
     return found;
 }
 
-SceneObject* Scene::findByName(std::string_view name) const { return findIn(roots_, name); }
+SceneObject* Scene::findByName(std::string_view name) const {
+    return findIn(roots_, name);
+}
 
 void Scene::hierarchyActivityChanged(SceneObject& object, bool active) {
     if (listener_) listener_->activityChanged(object, active);

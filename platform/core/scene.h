@@ -16,16 +16,16 @@ class Engine;
 
 // Told when an object's activity in the hierarchy changes and when a component joins the scene.
 class SceneListener {
-public:
+  public:
     virtual void activityChanged(SceneObject& object, bool active) = 0;
     virtual void componentAdded(Component& component) = 0;
 
-protected:
+  protected:
     ~SceneListener() = default;
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -51,7 +51,7 @@ public:
     void attachEngine(Engine* engine) { engine_ = engine; }
     void setListener(SceneListener* listener) { listener_ = listener; }
 
-private:
+  private:
     friend class SceneObject;
     void hierarchyActivityChanged(SceneObject& object, bool active);
     void componentAdded(Component& component);

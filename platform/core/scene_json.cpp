@@ -14,7 +14,7 @@ namespace {
 // refused before it is built, and an object's keys are found through a hash map, where the ordered map's
 // own search made a file with many objects take quadratic time.
 class Builder {
-public:
+  public:
     explicit Builder(const std::string& file) : file_(file) {}
     SceneJson take() { return std::move(root_); }
 
@@ -47,7 +47,7 @@ public:
         throw SceneError(file_, "", "damaged JSON: " + what.substr(what.find(']') + 2));
     }
 
-private:
+  private:
     struct Open {
         SceneJson* value;
         std::string key;  // of an object: the member being read

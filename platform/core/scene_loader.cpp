@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/registry.h"
 #include "platform/core/scene_json.h"
@@ -37,7 +36,7 @@ struct PendingRef {
 
 // One load: the file being read, the scene being built and the references left to resolve.
 class Build {
-public:
+  public:
     Build(const Registry& registry, const std::filesystem::path& folder, std::string file)
         : registry_(registry), folder_(folder), file_(std::move(file)) {}
 
@@ -60,7 +59,7 @@ public:
         return scene;
     }
 
-private:
+  private:
     float number(const Json& json, const std::string& where) const {
         if (!json.is_number()) fail(where, "expected a number");
         double d = json.get<double>();
@@ -90,13 +89,20 @@ private:
             std::string at = pointerTo(where, key);
             float v = number(value, at);
             if (!(v > 0.0f)) fail(at, "expected a number above 0");
-            if (key == "agentRadius") s.agentRadius = v;
-            else if (key == "agentHeight") s.agentHeight = v;
-            else if (key == "agentClimb") s.agentClimb = v;
-            else if (key == "agentSlope") s.agentSlope = v;
-            else if (key == "cellSize") s.cellSize = v;
-            else if (key == "cellHeight") s.cellHeight = v;
-            else fail(at, "unknown walk-mesh setting");
+            if (key == "agentRadius")
+                s.agentRadius = v;
+            else if (key == "agentHeight")
+                s.agentHeight = v;
+            else if (key == "agentClimb")
+                s.agentClimb = v;
+            else if (key == "agentSlope")
+                s.agentSlope = v;
+            else if (key == "cellSize")
+                s.cellSize = v;
+            else if (key == "cellHeight")
+                s.cellHeight = v;
+            else
+                fail(at, "unknown walk-mesh setting");
         }
         // Checked here, where the file can be named, rather than when the house bakes its walk mesh.
         if (auto bad = walkMeshProblem(s)) fail(pointerTo(where, bad->setting), bad->problem);
@@ -160,16 +166,16 @@ private:
             } else if (key == "components") {
                 components(o, value, at);
             } else if (key != "children") {
-                fail(at, "unknown key; an object has active, position, rotation, scale, components, children");
+                fail(at,
+                     "unknown key; an object has active, position, rotation, scale, components, children");
             }
         }
         if (json.contains("children")) objects(json["children"], pointerTo(where, "children"), &o);
     }
 
     Vec3 vec3(const Json& json, const std::string& where) const {
-        if (!json.is_array() || json.size() != 3 || !std::all_of(json.begin(), json.end(), [](const Json& e) {
-                return e.is_number();
-            }))
+        if (!json.is_array() || json.size() != 3 ||
+            !std::all_of(json.begin(), json.end(), [](const Json& e) { return e.is_number(); }))
             fail(where, "expected three numbers [x, y, z]");
         return {number(json[0], where + "/0"), number(json[1], where + "/1"), number(json[2], where + "/2")};
     }
@@ -183,7 +189,8 @@ private:
             if (!fields.is_object()) fail(at, "expected an object of fields");
             Component& c = o.addComponent(type->create());
             for (auto& ref : type->refs) ref.bind(c, nullptr);
-            for (auto& [field_name, value] : fields.items()) field(c, *type, field_name, value, pointerTo(at, field_name));
+            for (auto& [field_name, value] : fields.items())
+                field(c, *type, field_name, value, pointerTo(at, field_name));
         }
     }
 
@@ -197,7 +204,8 @@ private:
         }
         const FieldInfo* info = type.field(name);
         if (!info) fail(where, "unknown field \"" + name + "\" of " + type.name);
-        if (!info->configurable) fail(where, "\"" + name + "\" of " + type.name + " is set by the game, not by scene data");
+        if (!info->configurable)
+            fail(where, "\"" + name + "\" of " + type.name + " is set by the game, not by scene data");
         std::string problem;
         auto v = fromJson(info->kind, value, problem);
         if (!v) fail(where, problem);
@@ -264,7 +272,8 @@ std::vector<std::string> SceneLoader::check(std::string_view name) const {
             for (auto& rule : type->checks)
                 if (std::string problem = rule.problem(*c); !problem.empty())
                     problems.push_back(
-                        SceneError(file, pointerTo(componentPointer(*o, type->name), rule.field), problem).what());
+                        SceneError(file, pointerTo(componentPointer(*o, type->name), rule.field), problem)
+                            .what());
         }
     return problems;
 }
@@ -274,8 +283,7 @@ std::vector<std::string> SceneLoader::sceneNames() const {
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(folder_, ec))
         // A folder or other non-file named like a scene is listed too, so that the check reports it.
-        if (entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }

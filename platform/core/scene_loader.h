@@ -18,8 +18,8 @@ class Registry;
 // What a scene may hold: far above what the game's scenes use (the house is 72 KB, nests its JSON 14 deep
 // and its objects 5 deep, and has 538 objects), and low enough that a broken file fails in a moment.
 constexpr std::uintmax_t kMaxSceneFileBytes = 8u << 20;  // checked before the file is read
-constexpr int kMaxJsonNesting = 64;      // arrays and objects in one file, checked while it is parsed
-constexpr int kMaxObjectNesting = 32;    // objects in objects, prefabs expanded: the loader recurses per level
+constexpr int kMaxJsonNesting = 64;    // arrays and objects in one file, checked while it is parsed
+constexpr int kMaxObjectNesting = 32;  // objects in objects, prefabs expanded: the loader recurses per level
 constexpr int kMaxSceneObjects = 20000;  // prefabs expanded: bounds prefabs that use others many times
 constexpr int kMaxPrefabDepth = 8;       // prefabs made from prefabs, for one object
 // Positions, angles, scales and settings read by the loader: a float there still tells a tenth of a unit.
@@ -27,13 +27,13 @@ constexpr double kMaxSceneNumber = 1e6;
 
 // A scene file that can't be used: which file, where in it (a JSON pointer) and what is wrong.
 class SceneError : public std::runtime_error {
-public:
+  public:
     SceneError(const std::string& file, const std::string& where, const std::string& problem)
         : std::runtime_error(file + ": " + (where.empty() ? "" : where + ": ") + problem) {}
 };
 
 class SceneLoader {
-public:
+  public:
     SceneLoader(const Registry& registry, std::filesystem::path folder);
 
     // Throws SceneError for a missing or damaged file, an unknown component or field, a value of the wrong
@@ -48,7 +48,7 @@ public:
     const Registry& registry() const { return registry_; }
     const std::filesystem::path& folder() const { return folder_; }
 
-private:
+  private:
     const Registry& registry_;
     std::filesystem::path folder_;
 };

@@ -9,7 +9,9 @@ namespace eh {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 SceneObject* SceneObject::child(std::string_view name) const {
     for (auto* c : children_)
@@ -49,9 +51,15 @@ void SceneObject::setWorld(const Pose& parent, Vec3 position, Quat rotation) {
     touch();
 }
 
-Vec3 SceneObject::scale() const { return worldPose().scale; }
-Vec3 SceneObject::position() const { return worldPose().position; }
-Quat SceneObject::rotation() const { return worldPose().rotation; }
+Vec3 SceneObject::scale() const {
+    return worldPose().scale;
+}
+Vec3 SceneObject::position() const {
+    return worldPose().position;
+}
+Quat SceneObject::rotation() const {
+    return worldPose().rotation;
+}
 
 void SceneObject::setPosition(Vec3 world) {
     Pose parent = parentPose();
@@ -96,7 +104,8 @@ void SceneObject::setParent(SceneObject* parent, bool keep_world_pose) {
     if (keep_world_pose) {
         Pose p = parentPose();
         setWorld(p, me.position, me.rotation);
-        for (int i = 0; i < 3; ++i) local_scale_[i] = p.scale[i] != 0.0f ? me.scale[i] / p.scale[i] : local_scale_[i];
+        for (int i = 0; i < 3; ++i)
+            local_scale_[i] = p.scale[i] != 0.0f ? me.scale[i] / p.scale[i] : local_scale_[i];
     }
     bool now = activeInHierarchy();
     if (was != now) scene_->hierarchyActivityChanged(*this, now);

@@ -15,7 +15,7 @@ namespace eh {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -94,7 +94,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     struct Pose {
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -17,7 +17,9 @@ void Wait::await_suspend(Sequence::Handle h) const noexcept {
 
 Scheduler::Scheduler(ErrorSink on_error) : on_error_(std::move(on_error)) {}
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 SequenceHandle Scheduler::start(Behaviour& owner, Sequence sequence) {
     Sequence::Handle h = sequence.release();

@@ -12,7 +12,7 @@ namespace eh {
 class Behaviour;
 
 class Scheduler {
-public:
+  public:
     // Reports a step that ended in an error; the sequence ends there.
     using ErrorSink = std::function<void(Behaviour& owner, std::exception_ptr error)>;
 
@@ -35,7 +35,7 @@ public:
     void clear();
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Sequence::Handle handle;
         Behaviour* owner;

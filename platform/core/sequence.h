@@ -15,7 +15,7 @@ namespace eh {
 class Scheduler;
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         double due = 0.0;
@@ -37,7 +37,7 @@ public:
     }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Sequence(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -50,7 +50,9 @@ struct Wait {
 };
 
 // Waits until the first frame whose clock has reached now + seconds.
-inline Wait wait(float seconds) { return Wait{seconds}; }
+inline Wait wait(float seconds) {
+    return Wait{seconds};
+}
 
 // Names one started sequence; 0 is no sequence.
 struct SequenceHandle {

@@ -17,7 +17,9 @@ std::string floatText(float f) {
 }
 
 // Whether a float holds it: beyond the largest float a number would turn infinite.
-bool fitsFloat(double d) { return std::abs(d) <= std::numeric_limits<float>::max(); }
+bool fitsFloat(double d) {
+    return std::abs(d) <= std::numeric_limits<float>::max();
+}
 
 std::optional<Value> toKind(FieldKind kind, double d, std::string& problem) {
     if (kind == FieldKind::Float) {
@@ -33,12 +35,18 @@ std::optional<Value> toKind(FieldKind kind, double d, std::string& problem) {
 
 const char* kindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Flag: return "a flag (true or false)";
-        case FieldKind::Int: return "a whole number";
-        case FieldKind::Float: return "a number";
-        case FieldKind::Text: return "a text";
-        case FieldKind::OptionalText: return "a text or null";
-        case FieldKind::Numbers: return "a list of numbers";
+        case FieldKind::Flag:
+            return "a flag (true or false)";
+        case FieldKind::Int:
+            return "a whole number";
+        case FieldKind::Float:
+            return "a number";
+        case FieldKind::Text:
+            return "a text";
+        case FieldKind::OptionalText:
+            return "a text or null";
+        case FieldKind::Numbers:
+            return "a list of numbers";
     }
     return "?";
 }
@@ -104,7 +112,8 @@ std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string
         case FieldKind::OptionalText:
             if (text == "absent") return Value{};
             [[fallthrough]];
-        case FieldKind::Text: return Value{std::string(text)};
+        case FieldKind::Text:
+            return Value{std::string(text)};
         case FieldKind::Numbers: {
             std::vector<float> v;
             std::istringstream in{std::string(text)};

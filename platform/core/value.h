@@ -1,13 +1,12 @@
 // Values of inspectable fields: what scene data sets and what scenarios read and write.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eh {
 
@@ -26,17 +25,29 @@ std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string
 template <class V>
 constexpr FieldKind kindOf();
 template <>
-constexpr FieldKind kindOf<bool>() { return FieldKind::Flag; }
+constexpr FieldKind kindOf<bool>() {
+    return FieldKind::Flag;
+}
 template <>
-constexpr FieldKind kindOf<int>() { return FieldKind::Int; }
+constexpr FieldKind kindOf<int>() {
+    return FieldKind::Int;
+}
 template <>
-constexpr FieldKind kindOf<float>() { return FieldKind::Float; }
+constexpr FieldKind kindOf<float>() {
+    return FieldKind::Float;
+}
 template <>
-constexpr FieldKind kindOf<std::string>() { return FieldKind::Text; }
+constexpr FieldKind kindOf<std::string>() {
+    return FieldKind::Text;
+}
 template <>
-constexpr FieldKind kindOf<std::optional<std::string>>() { return FieldKind::OptionalText; }
+constexpr FieldKind kindOf<std::optional<std::string>>() {
+    return FieldKind::OptionalText;
+}
 template <>
-constexpr FieldKind kindOf<std::vector<float>>() { return FieldKind::Numbers; }
+constexpr FieldKind kindOf<std::vector<float>>() {
+    return FieldKind::Numbers;
+}
 
 template <class V>
 Value toValue(const V& v) {

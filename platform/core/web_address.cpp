@@ -1,7 +1,8 @@
 #include "platform/core/web_address.h"
-#include "platform/core/program_name.h"
 
 #include <iostream>
+
+#include "platform/core/program_name.h"
 
 namespace eh {
 
@@ -17,7 +18,8 @@ bool isSafeWebAddress(std::string_view address) {
 
 void WebOpener::open(std::string_view address) {
     if (!isSafeWebAddress(address)) {
-        std::cerr << programName() << ": not opening \"" << address << "\": only https addresses are opened\n";
+        std::cerr << programName() << ": not opening \"" << address
+                  << "\": only https addresses are opened\n";
         return;
     }
     launch(std::string(address));

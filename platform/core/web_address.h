@@ -11,24 +11,24 @@ namespace eh {
 bool isSafeWebAddress(std::string_view address);
 
 class WebOpener {
-public:
+  public:
     virtual ~WebOpener() = default;
     // Opens a safe address; refuses any other with one line on stderr.
     void open(std::string_view address);
 
-protected:
+  protected:
     virtual void launch(const std::string& address) = 0;
 };
 
 // Headless: remembers what it was asked to open.
 class RecordingWebOpener : public WebOpener {
-public:
+  public:
     const std::vector<std::string>& opened() const { return opened_; }
 
-protected:
+  protected:
     void launch(const std::string& address) override { opened_.push_back(address); }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 

@@ -115,9 +115,15 @@ void Engine::deliver(SceneObject& object, const PhysicsEvent& event) {
         Collider& other = *event.other;
         guarded(*b, [&] {
             switch (event.kind) {
-                case PhysicsEvent::Kind::Enter: b->onTriggerEnter(other); break;
-                case PhysicsEvent::Kind::Stay: b->onTriggerStay(other); break;
-                case PhysicsEvent::Kind::Exit: b->onTriggerExit(other); break;
+                case PhysicsEvent::Kind::Enter:
+                    b->onTriggerEnter(other);
+                    break;
+                case PhysicsEvent::Kind::Stay:
+                    b->onTriggerStay(other);
+                    break;
+                case PhysicsEvent::Kind::Exit:
+                    b->onTriggerExit(other);
+                    break;
                 case PhysicsEvent::Kind::Contact: {
                     Collision collision{other, other.object()};
                     b->onContactBegin(collision);
@@ -174,18 +180,31 @@ void Engine::report(Behaviour& who, std::exception_ptr error) {
         line = "missing reference " + e.field() + " on \"" + who.object().path() +
                "\": that step was skipped; set it in the scene file";
     } catch (const std::exception& e) {
-        line = std::string("error on \"") + who.object().path() + "\": " + e.what() + "; that step was skipped";
+        line =
+            std::string("error on \"") + who.object().path() + "\": " + e.what() + "; that step was skipped";
     } catch (...) {
         line = "unknown error on \"" + who.object().path() + "\"; that step was skipped";
     }
     if (reported_.insert(line).second) errors_ << programName() << ": " << line << '\n';
 }
 
-Engine& Behaviour::engine() const { return *object().scene().engine(); }
-float Behaviour::deltaTime() const { return engine().deltaTime(); }
-SequenceHandle Behaviour::start(Sequence sequence) { return engine().scheduler().start(*this, std::move(sequence)); }
-void Behaviour::stop(SequenceHandle handle) { engine().scheduler().stop(handle); }
-void Behaviour::loadScene(std::string_view name) { engine().requestLoad(name); }
-int Behaviour::randomRange(int lo, int hi) { return engine().random().range(lo, hi); }
+Engine& Behaviour::engine() const {
+    return *object().scene().engine();
+}
+float Behaviour::deltaTime() const {
+    return engine().deltaTime();
+}
+SequenceHandle Behaviour::start(Sequence sequence) {
+    return engine().scheduler().start(*this, std::move(sequence));
+}
+void Behaviour::stop(SequenceHandle handle) {
+    engine().scheduler().stop(handle);
+}
+void Behaviour::loadScene(std::string_view name) {
+    engine().requestLoad(name);
+}
+int Behaviour::randomRange(int lo, int hi) {
+    return engine().random().range(lo, hi);
+}
 
 }  // namespace eh

@@ -37,7 +37,7 @@ struct ClipSet;
 inline constexpr double kMaxFrameTime = 1.0 / 3.0;
 
 class Engine : private SceneListener {
-public:
+  public:
     // `clips` are the game's sounds; they must outlive the engine.
     Engine(SceneLoader& loader, Store& store, WebOpener& web, const ClipSet& clips, std::ostream& errors);
     ~Engine();
@@ -67,9 +67,12 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     const SceneLoader& loader() const { return loader_; }
 
-    // A touch on the button; it reaches the handlers at the start of the next frame if the button still shows.
+    // A touch on the button; it reaches the handlers at the start of the next frame if the button still
+    // shows.
     void press(Button& button);
-    void onSceneLoaded(std::function<void(const Scene&, double time)> hook) { scene_loaded_ = std::move(hook); }
+    void onSceneLoaded(std::function<void(const Scene&, double time)> hook) {
+        scene_loaded_ = std::move(hook);
+    }
 
     // Runs one notification, press or step of `who`; an error skips the rest of it and is reported once.
     template <class F>
@@ -81,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     void activityChanged(SceneObject& object, bool active) override;
     void componentAdded(Component& component) override;
     void report(Behaviour& who, std::exception_ptr error);

@@ -26,7 +26,9 @@ class FrameDriver {
     void frames(long count);
     // Steps frames until the game clock has moved on by `seconds`. Throws std::runtime_error when the clock
     // stands still frame after frame (a paused window), since it would never get there.
-    void waitSeconds(double seconds) { waitUntil(seconds, [] { return false; }); }
+    void waitSeconds(double seconds) {
+        waitUntil(seconds, [] { return false; });
+    }
     // The same, ending early once `done` holds (asked before each frame); whether it did.
     bool waitUntil(double seconds, const std::function<bool()>& done);
 
@@ -35,8 +37,8 @@ class FrameDriver {
     // Writes the picture as it stands as a PNG. What went wrong, empty when done; headless there is none.
     virtual std::string screenshot(const std::string& file);
     // The player's own keys, fingers and mouse, in a scenario's words: `key NAME down|up`,
-    // `pad BUTTON down|up`, `touch down|move|up FINGER X Y`, `click X Y`, `mouse X Y`. They act in the next frame. What went wrong,
-    // empty when done; headless there is nothing to take them.
+    // `pad BUTTON down|up`, `touch down|move|up FINGER X Y`, `click X Y`, `mouse X Y`. They act in the next
+    // frame. What went wrong, empty when done; headless there is nothing to take them.
     virtual std::string input(const std::vector<std::string>& words);
     // What only the window knows (the pause overlay, the captions, the focus); nothing for any other query.
     virtual std::optional<std::string> query(const std::string&) const { return std::nullopt; }

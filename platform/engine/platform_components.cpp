@@ -41,7 +41,8 @@ void registerPlatformComponents(Registry& registry, const ClipSet& clips) {
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
         .check("clip", [&clips](const AudioSource& source) {
-            return clips.knows(source.clip) ? std::string() : "there is no sound called \"" + source.clip + "\"";
+            return clips.knows(source.clip) ? std::string()
+                                            : "there is no sound called \"" + source.clip + "\"";
         });
 
     registry.add<Rigidbody>("Rigidbody")

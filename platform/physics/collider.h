@@ -13,39 +13,39 @@ class PhysicsWorld;
 class SceneObject;
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger() const { return trigger; }
     void setTrigger(bool on);
 
     std::vector<float> center{0.0f, 0.0f, 0.0f};
     bool trigger = false;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     std::vector<float> size{1.0f, 1.0f, 1.0f};
 };
 
 // Upright along the object's y axis; `height` includes the two half spheres.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 };
 
-// `points` are x y z triples. With `triangles` (index triples) and no body it is static geometry as it stands;
-// on a body, or without triangles, it is the points' convex hull.
+// `points` are x y z triples. With `triangles` (index triples) and no body it is static geometry as it
+// stands; on a body, or without triangles, it is the points' convex hull.
 class MeshCollider : public Collider {
-public:
+  public:
     std::vector<float> points;
     std::vector<float> triangles;
 };

@@ -11,7 +11,7 @@ namespace eh {
 class SceneObject;
 
 class FirstPersonController : public Component {
-public:
+  public:
     // x to the right, y forward, each in [-1, 1]; kept until changed.
     void setMove(Vec2 move) { move_ = move; }
     Vec2 move() const { return move_; }
@@ -24,7 +24,7 @@ public:
     float walkSpeed = 1.6f;
     float maxPitch = 80.0f;
 
-private:
+  private:
     Vec2 move_{0.0f};
     float yaw_delta_ = 0.0f;
     float pitch_delta_ = 0.0f;

@@ -1,10 +1,10 @@
 #include "platform/physics/physics_world.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -39,12 +39,22 @@ bool slideAlongSides(btManifoldPoint& point, const btCollisionObjectWrapper*, in
     return true;
 }
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 vec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat quat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
-Vec3 vec3Of(const std::vector<float>& v) { return v.size() == 3 ? Vec3{v[0], v[1], v[2]} : Vec3{0.0f}; }
+Vec3 vec3Of(const std::vector<float>& v) {
+    return v.size() == 3 ? Vec3{v[0], v[1], v[2]} : Vec3{0.0f};
+}
 
 bool isBelow(const SceneObject& object, const SceneObject& root) {
     for (const SceneObject* o = &object; o; o = o->parent())
@@ -77,8 +87,10 @@ struct PhysicsWorld::Impl {
             if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
                 !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
                 return false;
-            auto* ea = static_cast<const Entry*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-            auto* eb = static_cast<const Entry*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+            auto* ea = static_cast<const Entry*>(
+                static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+            auto* eb = static_cast<const Entry*>(
+                static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
             return !ea || !eb || !ea->body || ea->body != eb->body;
         }
     };
@@ -117,7 +129,8 @@ struct PhysicsWorld::Impl {
         auto at_least = [](float v) { return std::max(v, 0.001f); };
         if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
             Vec3 half = glm::abs(vec3Of(box->size)) * s * 0.5f;
-            e.shape = std::make_unique<btBoxShape>(btVector3(at_least(half.x), at_least(half.y), at_least(half.z)));
+            e.shape =
+                std::make_unique<btBoxShape>(btVector3(at_least(half.x), at_least(half.y), at_least(half.z)));
         } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
             float r = at_least(capsule->radius * std::max(s.x, s.z));
             e.shape = std::make_unique<btCapsuleShape>(r, std::max(capsule->height * s.y - 2.0f * r, 0.0f));
@@ -126,7 +139,8 @@ struct PhysicsWorld::Impl {
         } else if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
             std::vector<btVector3> points;
             for (std::size_t i = 0; i + 2 < mesh->points.size(); i += 3)
-                points.emplace_back(mesh->points[i] * s.x, mesh->points[i + 1] * s.y, mesh->points[i + 2] * s.z);
+                points.emplace_back(mesh->points[i] * s.x, mesh->points[i + 1] * s.y,
+                                    mesh->points[i + 2] * s.z);
             const auto& tri = mesh->triangles;
             if (!e.body && tri.size() >= 3) {
                 e.mesh = std::make_unique<btTriangleMesh>();
@@ -314,7 +328,8 @@ struct PhysicsWorld::Impl {
             auto* b = static_cast<Entry*>(m->getBody1()->getUserPointer());
             if (!a || !b || (a->body && a->body == b->body)) continue;
             float nearest = m->getContactPoint(0).getDistance();
-            for (int k = 1; k < m->getNumContacts(); ++k) nearest = std::min(nearest, m->getContactPoint(k).getDistance());
+            for (int k = 1; k < m->getNumContacts(); ++k)
+                nearest = std::min(nearest, m->getContactPoint(k).getDistance());
             Pair p = std::minmax(a->index, b->index);
             if (a->collider->trigger || b->collider->trigger) {
                 if (nearest < 0.0f) triggers.push_back(p);
@@ -364,7 +379,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
-PhysicsWorld::~PhysicsWorld() { impl_->clear(); }
+PhysicsWorld::~PhysicsWorld() {
+    impl_->clear();
+}
 
 Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) {
     for (const SceneObject* o = &collider.object(); o; o = o->parent())
@@ -437,7 +454,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, bool triggers) c
     return RayHit{e->collider, vec(callback.m_hitPointWorld), vec(callback.m_hitNormalWorld)};
 }
 
-std::vector<Collider*> PhysicsWorld::overlapCapsule(Vec3 center, float radius, float height, bool triggers) const {
+std::vector<Collider*> PhysicsWorld::overlapCapsule(Vec3 center, float radius, float height,
+                                                    bool triggers) const {
     btCapsuleShape shape(radius, std::max(height - 2.0f * radius, 0.0f));
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -453,10 +471,11 @@ std::vector<Collider*> PhysicsWorld::overlapCapsule(Vec3 center, float radius, f
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
             if (cp.getDistance() >= 0.0f) return 0;
-            const btCollisionObject* other = a->getCollisionObject()->getUserPointer() ? a->getCollisionObject()
-                                                                                       : b->getCollisionObject();
+            const btCollisionObject* other =
+                a->getCollisionObject()->getUserPointer() ? a->getCollisionObject() : b->getCollisionObject();
             auto* e = static_cast<Impl::Entry*>(other->getUserPointer());
-            if (e && std::find(found.begin(), found.end(), e->collider) == found.end()) found.push_back(e->collider);
+            if (e && std::find(found.begin(), found.end(), e->collider) == found.end())
+                found.push_back(e->collider);
             return 0;
         }
     } callback;
@@ -517,7 +536,9 @@ void Rigidbody::setKinematic(bool on) {
     if (world_) world_->kinematicChanged(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return world_ ? world_->velocity(*this) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+    return world_ ? world_->velocity(*this) : velocity_;
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     velocity_ = v;

@@ -30,7 +30,7 @@ struct RayHit {
 };
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr double kStep = 1.0 / 60.0;
     // A frame never runs more sub-steps than this; the frame time is clamped to a third of a second anyway.
     static constexpr int kMaxSubSteps = 20;
@@ -54,11 +54,12 @@ public:
     // The first solid collider (and, when asked, trigger) along the segment.
     std::optional<RayHit> raycast(Vec3 from, Vec3 to, bool triggers = false) const;
     // The colliders that an upright capsule at `center` would overlap.
-    std::vector<Collider*> overlapCapsule(Vec3 center, float radius, float height, bool triggers = false) const;
+    std::vector<Collider*> overlapCapsule(Vec3 center, float radius, float height,
+                                          bool triggers = false) const;
     // The body a collider belongs to: on its object or the nearest ancestor's.
     static Rigidbody* bodyOf(const Collider& collider);
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;

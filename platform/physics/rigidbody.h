@@ -10,7 +10,7 @@ namespace eh {
 class PhysicsWorld;
 
 class Rigidbody : public Component {
-public:
+  public:
     bool isKinematic() const { return kinematic; }
     void setKinematic(bool on);
     Vec3 velocity() const;
@@ -28,7 +28,7 @@ public:
     // Keeps the body upright: physics never turns it (the player, the doctor).
     bool lockRotation = false;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     Vec3 velocity_{0.0f};

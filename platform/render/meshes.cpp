@@ -8,7 +8,7 @@ namespace eh {
 namespace {
 
 class Builder {
-public:
+  public:
     std::uint16_t vertex(Vec3 p, Vec3 n, float end = 0.0f) {
         mesh_.vertices.push_back({{p.x, p.y, p.z, end}, {n.x, n.y, n.z}});
         return static_cast<std::uint16_t>(mesh_.vertices.size() - 1);
@@ -29,7 +29,7 @@ public:
     std::size_t size() const { return mesh_.vertices.size(); }
     Mesh take() { return std::move(mesh_); }
 
-private:
+  private:
     // Where the vertex lies once a capsule's ends are pulled apart, so its middle band is not flat.
     Vec3 at(std::uint16_t i) const {
         auto& p = mesh_.vertices[i].position;

@@ -9,7 +9,7 @@
 namespace eh {
 
 class Model : public Component {
-public:
+  public:
     // box, cylinder, sphere, capsule, plane
     std::string shape = "box";
     // plaster, wallpaper, wood, tiles, metal, cloth, paper, concrete, glass
@@ -19,7 +19,7 @@ public:
 
 // A lamp of the house: a point light with falloff over `range`.
 class Light : public Component {
-public:
+  public:
     std::vector<float> colour{1.0f, 0.85f, 0.6f};
     float intensity = 1.0f;
     float range = 6.0f;

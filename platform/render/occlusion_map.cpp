@@ -62,9 +62,12 @@ void OcclusionMap::addBox(Vec3 centre, Quat rotation, Vec3 size) {
     auto corners = boxCorners(centre, rotation, size);
     // Each face as four corner indices in order round it, with its axis and side.
     static constexpr std::array<std::array<int, 4>, 6> kFaces{{
-        {0, 2, 6, 4}, {1, 3, 7, 5},  // -x, +x
-        {0, 1, 5, 4}, {2, 3, 7, 6},  // -y, +y
-        {0, 1, 3, 2}, {4, 5, 7, 6},  // -z, +z
+        {0, 2, 6, 4},
+        {1, 3, 7, 5},  // -x, +x
+        {0, 1, 5, 4},
+        {2, 3, 7, 6},  // -y, +y
+        {0, 1, 3, 2},
+        {4, 5, 7, 6},  // -z, +z
     }};
     for (int f = 0; f < 6; ++f) {
         Vec3 axis{0.0f};
@@ -98,8 +101,12 @@ void OcclusionMap::fill(const Corner& a, const Corner& b0, const Corner& c0) {
     area = std::abs(area);
     // How nearness changes across the map, and so how much less near a face may be anywhere in a cell than
     // at its middle.
-    double dx = ((double(b.near) - a.near) * (double(c.y) - a.y) - (double(c.near) - a.near) * (double(b.y) - a.y)) / area;
-    double dy = ((double(c.near) - a.near) * (double(b.x) - a.x) - (double(b.near) - a.near) * (double(c.x) - a.x)) / area;
+    double dx =
+        ((double(b.near) - a.near) * (double(c.y) - a.y) - (double(c.near) - a.near) * (double(b.y) - a.y)) /
+        area;
+    double dy =
+        ((double(c.near) - a.near) * (double(b.x) - a.x) - (double(b.near) - a.near) * (double(c.x) - a.x)) /
+        area;
     double spread = 0.5 * (std::abs(dx) + std::abs(dy));
 
     // Cells whose middle lies in the triangle.
@@ -135,7 +142,8 @@ bool OcclusionMap::mayBeSeen(Vec3 centre, Quat rotation, Vec3 size) const {
             if (std::all_of(clip.begin(), clip.end(), [&](const Clip& p) { return side * p[axis] > p.w; }))
                 return false;
     // Reaching past the near plane, its outline on the map cannot be told: it may show.
-    if (std::any_of(clip.begin(), clip.end(), [](const Clip& p) { return beyondNear(p) < 0.0f || p.w <= 0.0f; }))
+    if (std::any_of(clip.begin(), clip.end(),
+                    [](const Clip& p) { return beyondNear(p) < 0.0f || p.w <= 0.0f; }))
         return true;
     float low_x = 1e30f, high_x = -1e30f, low_y = 1e30f, high_y = -1e30f, nearest = 0.0f;
     for (const Clip& p : clip) {

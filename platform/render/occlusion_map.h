@@ -10,7 +10,7 @@
 namespace eh {
 
 class OcclusionMap {
-public:
+  public:
     static constexpr int kWidth = 256;
 
     // Starts a frame: nothing hides anything. `view_projection` is the frame's matrix with OpenGL's clip
@@ -23,7 +23,7 @@ public:
     // False only when the box is sure not to show: wholly outside the view, or behind what was added.
     bool mayBeSeen(Vec3 centre, Quat rotation, Vec3 size) const;
 
-private:
+  private:
     struct Corner {
         float x, y;  // in cells
         float near;  // 1 / w: larger is nearer, and it runs straight across the screen

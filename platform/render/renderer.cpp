@@ -1,8 +1,6 @@
 #include "platform/render/renderer.h"
 
 // The GL header first: libepoxy's must come before anything else that declares GL.
-#include "platform/render/gl.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/render/gl.h"
 #include "platform/render/meshes.h"
 #include "platform/render/model.h"
 #include "platform/render/occlusion_map.h"
@@ -76,7 +75,7 @@ struct Uniforms {
 
     static Uniforms of(GLuint program) {
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-        return {at("uViewProjection"), at("uCapsule"), at("uEye"),  at("uAmbient"),
+        return {at("uViewProjection"), at("uCapsule"),     at("uEye"), at("uAmbient"),
                 at("uLightPlace"),     at("uLightColour"), at("uFog"), at("uAtlas")};
     }
 };
@@ -186,8 +185,9 @@ void Renderer::Gl::build() {
     for (int m = 0; m < kMaterialCount; ++m) {
         std::string defines = "#define MATERIAL " + std::to_string(m) + "\n";
         if (litAtCorners(m)) defines += "#define VERTEX_LIGHT\n";
-        model_programs[m] = linkProgram({defines, shaders::kLighting, shaders::kModelVertex},
-                                        {defines, shaders::kLighting, shaders::kPatterns, shaders::kModelFragment});
+        model_programs[m] =
+            linkProgram({defines, shaders::kLighting, shaders::kModelVertex},
+                        {defines, shaders::kLighting, shaders::kPatterns, shaders::kModelFragment});
         model_uniforms[m] = Uniforms::of(model_programs[m]);
     }
     text_program = linkProgram({shaders::kTextVertex}, {shaders::kLighting, shaders::kTextFragment});
@@ -202,7 +202,8 @@ void Renderer::Gl::build() {
     glGenBuffers(1, &text_vertices);
     glBindBuffer(GL_ARRAY_BUFFER, text_vertices);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                          offset(offsetof(TextVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), offset(offsetof(TextVertex, uv)));
     glEnableVertexAttribArray(2);
@@ -223,13 +224,15 @@ std::size_t Renderer::Gl::upload(const Mesh& mesh, Shape shape) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     // The per-model attributes; where they start is set at each draw.
     for (GLuint a = 2; a < 6; ++a) {
         glEnableVertexAttribArray(a);
@@ -245,8 +248,8 @@ std::size_t Renderer::Gl::upload(const Mesh& mesh, Shape shape) {
 std::size_t Renderer::Gl::meshFor(int material, Shape shape, Vec3 size) {
     if (!litAtCorners(material) || (shape != Shape::kBox && shape != Shape::kPlane))
         return static_cast<std::size_t>(shape);
-    std::array<int, 4> key{static_cast<int>(shape), cellsAlong(size.x), shape == Shape::kBox ? cellsAlong(size.y) : 1,
-                           cellsAlong(size.z)};
+    std::array<int, 4> key{static_cast<int>(shape), cellsAlong(size.x),
+                           shape == Shape::kBox ? cellsAlong(size.y) : 1, cellsAlong(size.z)};
     if (key[1] * key[2] * key[3] == 1) return static_cast<std::size_t>(shape);
     auto found = cut_meshes.find(key);
     if (found != cut_meshes.end()) return found->second;
@@ -321,7 +324,8 @@ void Renderer::Gl::drawModels(Batches& batches, const View& view, const Scene& s
     if (all.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
 
     auto batch = [&](const Uniforms& u, int m, std::size_t s) {
@@ -334,7 +338,8 @@ void Renderer::Gl::drawModels(Batches& batches, const View& view, const Scene& s
             glVertexAttribPointer(2 + a, kInstanceSizes[a], GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   offset(first[m][s] * sizeof(Instance) + kInstanceOffsets[a]));
         glUniform1i(u.capsule, mesh.shape == Shape::kCapsule ? 1 : 0);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(count));
         ++stats.draw_calls;
     };
     constexpr int kGlass = static_cast<int>(Material::kGlass);
@@ -374,7 +379,8 @@ void Renderer::Gl::drawText(const WorldLetters& letters, const Uniforms& u) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glUniform1i(u.atlas, 0);
-    // Letters lie on the paper they are written on: pulled towards the eye a little, readable from both sides.
+    // Letters lie on the paper they are written on: pulled towards the eye a little, readable from both
+    // sides.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);

@@ -28,7 +28,8 @@ struct PointLight {
 inline constexpr std::size_t kMaxLights = 8;
 
 // The active lamps nearest to `eye`, nearest first, at most `max`.
-std::vector<PointLight> nearestLights(const Scene& scene, Vec3 eye, double time, std::size_t max = kMaxLights);
+std::vector<PointLight> nearestLights(const Scene& scene, Vec3 eye, double time,
+                                      std::size_t max = kMaxLights);
 
 // A flickering lamp's intensity factor at `time`: mostly near full, with short dips; the same for the same
 // time and seed, and between 0.2 and 1.

@@ -1,9 +1,9 @@
 #include "platform/render/shaders.h"
 
-#include "platform/render/gl.h"
-
 #include <algorithm>
 #include <string>
+
+#include "platform/render/gl.h"
 
 namespace eh {
 

@@ -1,6 +1,4 @@
 #include "platform/store/store.h"
-#include "platform/core/program_name.h"
-#include "platform/store/store_file_sync.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -13,6 +11,9 @@
 #include <ctime>
 #include <system_error>
 #include <vector>
+
+#include "platform/core/program_name.h"
+#include "platform/store/store_file_sync.h"
 
 namespace eh {
 namespace {

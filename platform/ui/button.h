@@ -12,7 +12,7 @@
 namespace eh {
 
 class Button : public Component {
-public:
+  public:
     struct Handler {
         Behaviour* owner;
         std::function<void()> call;
@@ -37,7 +37,7 @@ public:
     // The desktop key that presses it ("E"); when several shown buttons share one, the first in the scene.
     std::string key;
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

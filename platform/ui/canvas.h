@@ -6,7 +6,7 @@
 namespace eh {
 
 class Canvas : public Component {
-public:
+  public:
     bool enabled = true;
 };
 

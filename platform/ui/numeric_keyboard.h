@@ -8,7 +8,7 @@
 namespace eh {
 
 class NumericKeyboard {
-public:
+  public:
     // Opens the keyboard showing `text`. A keyboard already up stays as it is, with its keys and done.
     void open(std::string_view text);
     void close();
@@ -24,7 +24,7 @@ public:
     void erase();
     void pressDone();
 
-private:
+  private:
     bool open_ = false;
     bool done_ = false;
     std::string text_;

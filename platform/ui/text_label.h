@@ -12,7 +12,7 @@ class Registry;
 struct ClipSet;
 
 class TextLabel : public Component {
-public:
+  public:
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
 
@@ -22,7 +22,7 @@ public:
     float size = 6.0f;
     std::vector<float> colour{1.0f, 1.0f, 1.0f, 1.0f};
 
-private:
+  private:
     friend void registerPlatformComponents(Registry&, const ClipSet&);
     std::string text_;
 };

@@ -17,9 +17,10 @@ class FirstPersonController;
 class Scene;
 
 class TwinStick : public Component {
-public:
+  public:
     Ref<FirstPersonController> player;
-    // How far the thumb goes from where it landed for a full step, in hundredths of the screen's shorter side.
+    // How far the thumb goes from where it landed for a full step, in hundredths of the screen's shorter
+    // side.
     float radius = 10.0f;
     // Degrees the view turns for a drag across the screen's shorter side.
     float lookDegrees = 150.0f;
@@ -29,8 +30,9 @@ public:
 
 // Fingers on the twin stick, by the ids the touch screen gives them, in window points.
 class TouchSticks {
-public:
-    // A finger that lands on the left half takes the move stick if it is free; anywhere else it drags the view.
+  public:
+    // A finger that lands on the left half takes the move stick if it is free; anywhere else it drags the
+    // view.
     void down(std::int64_t finger, Vec2 at, float screen_width);
     void moved(std::int64_t finger, Vec2 at);
     void up(std::int64_t finger);
@@ -48,7 +50,7 @@ public:
     // Where the move stick stands, while a thumb holds it.
     std::optional<Stick> stick() const;
 
-private:
+  private:
     struct Finger {
         std::int64_t id;
         bool moves;

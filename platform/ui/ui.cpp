@@ -21,7 +21,9 @@ TextLabel& Button::label() const {
     return *label;
 }
 
-bool Button::shown() const { return shownOnScreen(object()); }
+bool Button::shown() const {
+    return shownOnScreen(object());
+}
 
 void NumericKeyboard::open(std::string_view text) {
     if (open_) return;

@@ -49,7 +49,7 @@ std::string readText(const fs::path& file) {
 }
 
 class DurabilityTest : public ::testing::Test {
-protected:
+  protected:
     fs::path script(const std::string& name, const std::string& text) {
         fs::path file = folder_.path() / (name + ".scn");
         writeText(file, text);
@@ -115,7 +115,8 @@ TEST_F(DurabilityTest, ADamagedStoreIsMovedAsideAndTheGameStarts) {
     EXPECT_NE(run.out.find("t=5.5 scene avastseeen\n"), std::string::npos) << run.out;
     std::vector<fs::path> aside;
     for (auto& entry : fs::directory_iterator(data()))
-        if (entry.path().filename().string().rfind("store.db.damaged-", 0) == 0) aside.push_back(entry.path());
+        if (entry.path().filename().string().rfind("store.db.damaged-", 0) == 0)
+            aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readText(aside[0]), damage);
     // One line that says where the damaged file went.
@@ -190,7 +191,7 @@ TEST_F(DurabilityTest, AnEmptyDataFolderIsRefused) {
 
 // The game installed beside a scenes folder of the test's own, which the test may spoil.
 class SpoiltScenesTest : public DurabilityTest {
-protected:
+  protected:
     void SetUp() override {
         fs::path bin = folder_.path() / "bin";
         fs::create_directories(bin);
@@ -200,7 +201,9 @@ protected:
         if (ec) fs::copy_file(EH_GAME, game_);
         fs::copy(EH_SOURCE_SCENES, bin / "scenes", fs::copy_options::recursive);
     }
-    fs::path scene(const std::string& name) const { return game_.parent_path() / "scenes" / (name + ".json"); }
+    fs::path scene(const std::string& name) const {
+        return game_.parent_path() / "scenes" / (name + ".json");
+    }
     GameRun run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", data().string()});
         return runGame(args, game_);
@@ -224,7 +227,8 @@ std::string repeat(const std::string& text, int times) {
 const Spoiling kSpoilings[] = {
     {"missing", [](const fs::path& menu) { fs::remove(menu); },
      ": cannot be read; is the game's scenes folder complete?"},
-    {"cut_short", [](const fs::path& menu) { fs::resize_file(menu, fs::file_size(menu) / 2); }, ": damaged JSON: "},
+    {"cut_short", [](const fs::path& menu) { fs::resize_file(menu, fs::file_size(menu) / 2); },
+     ": damaged JSON: "},
     {"wrong_value",
      [](const fs::path& menu) {
          std::string text = readText(menu);
@@ -290,9 +294,10 @@ TEST_F(SpoiltScenesTest, AReferenceLeftOutOfTheHouseIsReportedOnceAndTheGamePlay
                                            "expect pogenmistekst.text == \"This is your 1st escape!\"\n");
     GameRun r = run({"--quiet", "--scene", "mainscene", "--run", escape.string()});
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.errors,
-              "escape-house: missing reference Clock.pointerHours on \"Clock\": that step was skipped; set it in "
-              "the scene file\n");
+    EXPECT_EQ(
+        r.errors,
+        "escape-house: missing reference Clock.pointerHours on \"Clock\": that step was skipped; set it in "
+        "the scene file\n");
 }
 
 }  // namespace

@@ -63,11 +63,13 @@ TEST_F(ScenarioTest, WaitUntilStopsAtTheFirstFrameTheComparisonHoldsAndFailsWhen
         wait 2 until mangu.caption == {title.text}
     )"),
               1);
-    EXPECT_EQ(out_.str(), "test.scn:8: after 2 s, expected mangu.caption == {title.text} = \"ESCAPE HOUSE\", "
-                          "got \"PLAY\"\n");
+    EXPECT_EQ(out_.str(),
+              "test.scn:8: after 2 s, expected mangu.caption == {title.text} = \"ESCAPE HOUSE\", "
+              "got \"PLAY\"\n");
     EXPECT_EQ(run("wait 2 until\n"), 1);
     EXPECT_EQ(out_.str(),
-              "test.scn:1: usage: wait SECONDS  or  wait SECONDS until QUERY == VALUE [~ TOLERANCE]  (or !=, <, >)\n");
+              "test.scn:1: usage: wait SECONDS  or  wait SECONDS until QUERY == VALUE [~ TOLERANCE]  (or !=, "
+              "<, >)\n");
 }
 
 TEST_F(ScenarioTest, NumbersCompareWithATolerance) {

@@ -32,12 +32,12 @@ const char* kRooms = R"({
   }})";
 
 class WalkTest : public ::testing::Test {
-protected:
+  protected:
     WalkTest() {
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / "rooms.json") << kRooms;
-        game_ = std::make_unique<Game>(folder_, eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(),
-                                       errors_);
+        game_ = std::make_unique<Game>(folder_, eh::Store::inMemory(),
+                                       std::make_unique<eh::RecordingWebOpener>(), errors_);
         game_->engine().load("rooms");
         driver_ = std::make_unique<eh::FrameDriver>(game_->engine(), 1.0 / 60.0);
     }
@@ -49,7 +49,8 @@ protected:
         return ScenarioRunner(*game_, *driver_, out_).run(in, "walk.scn");
     }
 
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("eh-walk-" + std::to_string(::getpid()));
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("eh-walk-" + std::to_string(::getpid()));
     std::ostringstream errors_, out_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<eh::FrameDriver> driver_;

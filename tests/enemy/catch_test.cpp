@@ -12,7 +12,7 @@
 namespace {
 
 class CatchTest : public DoctorTest {
-protected:
+  protected:
     static constexpr eh::Vec3 kPlayerInHall{437.0f, 319.14f, 1019.0f};
 
     void SetUp() override {

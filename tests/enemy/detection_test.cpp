@@ -12,7 +12,7 @@
 namespace {
 
 class DetectionTest : public DoctorTest {
-protected:
+  protected:
     using L = liikumine;
 
     void SetUp() override {
@@ -91,7 +91,7 @@ TEST_F(DetectionTest, AfterHidingHeIsSeenOnlyInTheFirst2Point25Seconds) {
         double after;  // seconds from the press to the doctor's coming
         bool seen;
     };
-    const Case cases[] = {{"laud1", 1.9, true}, {"laud1", 2.5, false}, {"laud2", 1.9, true},
+    const Case cases[] = {{"laud1", 1.9, true},  {"laud1", 2.5, false}, {"laud2", 1.9, true},
                           {"laud2", 2.5, false}, {"laud3", 1.9, true},  {"laud3", 2.5, false},
                           {"laud4", 1.9, true},  {"laud4", 2.5, false}, {"kast", 1.9, true},
                           {"kast", 2.5, false}};
@@ -181,7 +181,8 @@ TEST_F(DetectionTest, APlayerInTheMedicineCabinetIsNeverSeen) {
     const HidingPlace& cabinet = hidingPlace("peitukappi");
     hide(cabinet, 0.0f, 0.0f);
     frames(1);
-    for (eh::Vec3 feet : {eh::Vec3{cabinet.exit.x, 318.2f, cabinet.exit.z}, eh::Vec3{434.9f, 318.2f, 1012.8f}}) {
+    for (eh::Vec3 feet :
+         {eh::Vec3{cabinet.exit.x, 318.2f, cabinet.exit.z}, eh::Vec3{434.9f, 318.2f, 1012.8f}}) {
         placeDoctor(feet);
         frames(1);
         expectLeftAlone(1);

@@ -36,7 +36,7 @@ const DoorCase kDoors[] = {
 };
 
 class DoorsTest : public DoctorTest {
-protected:
+  protected:
     void SetUp() override {
         enterHouse();
         played();

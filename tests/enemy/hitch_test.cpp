@@ -9,7 +9,9 @@ namespace {
 
 class HitchTest : public DoctorTest {};
 
-bool finite(eh::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(eh::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST_F(HitchTest, ATenSecondFrameInAChaseIsPlayedAsAThirdOfASecondAndTheChaseEndsInTheCatch) {
     enterHouse(true);

@@ -17,7 +17,7 @@ const Item kVoti1{"voti1", 2.0f, 6, true};
 const Item kAxe{"axe", 3.0f, 8, true};
 
 class NoiseTest : public DoctorTest {
-protected:
+  protected:
     using L = liikumine;
     // Open hall floor, and the top of the chest of drawers in the hall, which is no "ground".
     static constexpr eh::Vec3 kOverHallFloor{436.0f, 318.6f, 1019.0f};

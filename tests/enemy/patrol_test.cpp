@@ -10,7 +10,7 @@
 namespace {
 
 class PatrolTest : public DoctorTest {
-protected:
+  protected:
     using L = liikumine;
 
     // The doctor's own start draws come first in his first frame: the squeak draw, then the target.

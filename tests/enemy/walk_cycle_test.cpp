@@ -12,7 +12,7 @@ namespace {
 constexpr float kCyclesPerMetre = 0.9f / 1.4f;
 
 class WalkCycleTest : public DoctorTest {
-protected:
+  protected:
     struct Stretch {
         float metres = 0.0f;
         float cycles = 0.0f;

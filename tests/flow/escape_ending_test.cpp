@@ -12,7 +12,7 @@ namespace {
 using P = puutetundlikkus;
 
 class EscapeEndingTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         start("mainscene");
         while (!object("pohimangija").activeInHierarchy()) frames(1);

@@ -87,8 +87,11 @@ struct DayCase {
 };
 
 TEST_F(FlowTest, DayCardShowsTheDayOrGameOverAndLeavesAfterFiveSeconds) {
-    const DayCase cases[] = {{1, "Day  1", "mainscene"}, {2, "Day  2", "mainscene"}, {3, "Day  3", "mainscene"},
-                             {4, "Game Over", "avastseeen"}, {7, "Game Over", "avastseeen"}};
+    const DayCase cases[] = {{1, "Day  1", "mainscene"},
+                             {2, "Day  2", "mainscene"},
+                             {3, "Day  3", "mainscene"},
+                             {4, "Game Over", "avastseeen"},
+                             {7, "Game Over", "avastseeen"}};
     for (auto c : cases) {
         surnudstseen::mitmespaev = c.day;
         start("surnud");
@@ -124,17 +127,28 @@ struct TallyCase {
 
 // Counts of 0 or less set no message: the label keeps the scene's own text.
 const TallyCase kTallies[] = {
-    {1, "This is your 1st escape!"},    {2, "This is your 2nd escape!"},
-    {3, "This is your 3rd escape!"},    {4, "This is your 4th escape"},
-    {11, "This is your 11th escape"},   {12, "This is your 12th escape"},
-    {13, "This is your 13th escape"},   {21, "This is your 21st escape!"},
-    {22, "This is your 22nd escape!"},  {23, "This is your 23rd escape!"},
-    {91, "This is your 91st escape!"},  {92, "This is your 92nd escape!"},
-    {93, "This is your 93rd escape!"},  {94, "This is your 94th escape"},
-    {101, "This is your 101st escape!"}, {102, "This is your 102th escape"},
-    {103, "This is your 103th escape"}, {111, "This is your 111th escape"},
-    {121, "This is your 121th escape"}, {INT_MAX, "This is your 2147483647th escape"},
-    {0, "You escaped!"},                {-5, "You escaped!"},
+    {1, "This is your 1st escape!"},
+    {2, "This is your 2nd escape!"},
+    {3, "This is your 3rd escape!"},
+    {4, "This is your 4th escape"},
+    {11, "This is your 11th escape"},
+    {12, "This is your 12th escape"},
+    {13, "This is your 13th escape"},
+    {21, "This is your 21st escape!"},
+    {22, "This is your 22nd escape!"},
+    {23, "This is your 23rd escape!"},
+    {91, "This is your 91st escape!"},
+    {92, "This is your 92nd escape!"},
+    {93, "This is your 93rd escape!"},
+    {94, "This is your 94th escape"},
+    {101, "This is your 101st escape!"},
+    {102, "This is your 102th escape"},
+    {103, "This is your 103th escape"},
+    {111, "This is your 111th escape"},
+    {121, "This is your 121th escape"},
+    {INT_MAX, "This is your 2147483647th escape"},
+    {0, "You escaped!"},
+    {-5, "You escaped!"},
 };
 
 TEST_F(FlowTest, TallyShowsTheStoredCountWithItsSuffix) {

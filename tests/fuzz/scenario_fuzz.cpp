@@ -50,7 +50,8 @@ bool playable(const std::string& line, double& budget) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static std::ostream sink(nullptr);
     // One game for every input: making its physics and navigation afresh costs more than most inputs.
-    static Game game(EH_SOURCE_SCENES, eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(), sink);
+    static Game game(EH_SOURCE_SCENES, eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(),
+                     sink);
     gameRegistry().resetClassVariables();
     game.engine().random().reseed(1);
     game.engine().keyboard().close();

@@ -87,7 +87,8 @@ TEST(Synth, EverySoundTheScenesPlayHasAClipOfItsOwn) {
     for (const std::string& clip : used) {
         SCOPED_TRACE(clip);
         EXPECT_TRUE(eh::gameSounds().knows(clip));
-        EXPECT_TRUE(std::any_of(std::begin(kClips), std::end(kClips), [&](const Named& c) { return c.name == clip; }));
+        EXPECT_TRUE(std::any_of(std::begin(kClips), std::end(kClips),
+                                [&](const Named& c) { return c.name == clip; }));
     }
 }
 

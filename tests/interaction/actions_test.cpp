@@ -14,7 +14,7 @@ namespace {
 using P = puutetundlikkus;
 
 class ActionTest : public HouseTest {
-protected:
+  protected:
     // Shows the action button as a prompt would, with that target, and presses it.
     void pressWith(float misasi) {
         object("koikasjad").setActive(true);
@@ -46,8 +46,8 @@ const Effect kEffects[] = {
 };
 
 TEST_F(ActionTest, EachTargetActsOnItsOwnThingAndOnlyHidingBringsTheButtonBack) {
-    for (float misasi : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f,
-                         15.0f, 16.0f, 20.0f}) {
+    for (float misasi : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f,
+                         13.0f, 14.0f, 15.0f, 16.0f, 20.0f}) {
         SCOPED_TRACE(misasi);
         enterFreshHouse();
         pressWith(misasi);
@@ -108,11 +108,13 @@ TEST_F(ActionTest, DoorAlarmSendsTheDoctorToHisCabinetOnlyOnceDoor5IsUnlockedAnd
         int target;
         int after;
     };
-    const Case cases[] = {{false, 1, 1}, {false, 0, 0}, {true, 1, 3}, {true, 7, 3}, {true, 0, 3}, {true, 5, 5}};
+    const Case cases[] = {{false, 1, 1}, {false, 0, 0}, {true, 1, 3},
+                          {true, 7, 3},  {true, 0, 3},  {true, 5, 5}};
     enterHouse();
     for (float door : {2.0f, 3.0f, 5.0f, 6.0f, 7.0f})
         for (const Case& k : cases) {
-            SCOPED_TRACE(testing::Message() << "misasi " << door << " unlocked " << k.unlocked << " target " << k.target);
+            SCOPED_TRACE(testing::Message()
+                         << "misasi " << door << " unlocked " << k.unlocked << " target " << k.target);
             P::voti1ukslahti = k.unlocked;
             liikumine::kuhuliigub = k.target;
             pressWith(door);
@@ -246,9 +248,10 @@ TEST_F(ActionTest, EscapeCountStopsAtTheLargestStoredNumber) {
 }
 
 TEST_F(ActionTest, EscapeIsOnDiskAtOnceSoQuittingDuringTheEndingLosesNothing) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("eh-escape-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("eh-escape-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(dir);
     std::ostringstream log;
     enterHouse(eh::Store::open(dir / "store.db", log));

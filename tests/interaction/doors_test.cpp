@@ -16,21 +16,22 @@ struct DoorCase {
     const char* sound;
     float* lahti;
     bool* kinni;
-    float opens;    // degrees, + for sense U
-    bool flipsAtPress;  // the closed flag changes at the press, not when the turn ends
+    float opens;                      // degrees, + for sense U
+    bool flipsAtPress;                // the closed flag changes at the press, not when the turn ends
     std::optional<eh::Vec3> standAt;  // door 2 offers itself only from its east side
 };
 
 const DoorCase kDoorCases[] = {
     {"arstiuks", "uks1", "Uks1sound", &P::uks1lahti, &P::uks1kinni, -90.0f, false, std::nullopt},
-    {"arstiuks2", "uks2", "uks2audio", &P::uks2lahti, &P::uks2kinni, -90.0f, false, eh::Vec3{436.0f, 319.14f, 1026.7f}},
+    {"arstiuks2", "uks2", "uks2audio", &P::uks2lahti, &P::uks2kinni, -90.0f, false,
+     eh::Vec3{436.0f, 319.14f, 1026.7f}},
     {"arstiuks3", "uks3", "uks3audio", &P::uks3lahti, &P::uks3kinni, 70.0f, true, std::nullopt},
     {"arstiuks4", "uks4", "uks4audio", &P::uks4lahti, &P::uks4kinni, 70.0f, false, std::nullopt},
     {"arstiuks5", "uks5", "uks5audio", &P::uks5lahti, &P::uks5kinni, -100.0f, true, std::nullopt},
 };
 
 class DoorsTest : public HouseTest, public ::testing::WithParamInterface<DoorCase> {
-protected:
+  protected:
     // Presses the action button at the door and steps until the door stands still again.
     void toggle(const DoorCase& c, const char* caption, bool flagAfterPress) {
         stay(c.volume);

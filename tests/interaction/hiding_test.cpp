@@ -14,7 +14,7 @@ namespace {
 using P = puutetundlikkus;
 
 class HidingTest : public HouseTest {
-protected:
+  protected:
     eh::SceneObject& player() { return object("pohimangija"); }
     eh::SceneObject& camera() { return object("pohikaamera"); }
     bool trigger() { return volume("pohimangija").isTrigger(); }
@@ -39,16 +39,66 @@ struct PlaceCase {
 };
 
 const PlaceCase kPlaces[] = {
-    {"laud1", 13, 1, 1, false, -180.0f, {436.87f, 318.177f, 1011.997f}, -180.0f, true, true,
-     {437.108f, 319.137f, 1013.608f}, 0.0f},
-    {"laud2", 14, 2, 2, false, -180.0f, {432.197f, 318.177f, 1009.697f}, -180.0f, true, true,
-     {432.196f, 319.138f, 1011.076f}, 0.0f},
-    {"laud3", 15, 3, 3, false, -270.0f, {444.124f, 318.177f, 1020.043f}, -270.0f, true, true,
-     {443.159f, 319.138f, 1020.154f}, -90.0f},
-    {"laud4", 16, 4, 4, true, -180.0f, {441.312f, 315.358f, 1020.141f}, -180.0f, true, true,
-     {441.4f, 316.172f, 1021.3f}, 0.0f},
-    {"kast", 9, 0, 5, true, std::nullopt, {446.0f, 318.96f, 1023.87f}, -90.0f, false, false,
-     {444.685f, 319.151f, 1023.75f}, std::nullopt},
+    {"laud1",
+     13,
+     1,
+     1,
+     false,
+     -180.0f,
+     {436.87f, 318.177f, 1011.997f},
+     -180.0f,
+     true,
+     true,
+     {437.108f, 319.137f, 1013.608f},
+     0.0f},
+    {"laud2",
+     14,
+     2,
+     2,
+     false,
+     -180.0f,
+     {432.197f, 318.177f, 1009.697f},
+     -180.0f,
+     true,
+     true,
+     {432.196f, 319.138f, 1011.076f},
+     0.0f},
+    {"laud3",
+     15,
+     3,
+     3,
+     false,
+     -270.0f,
+     {444.124f, 318.177f, 1020.043f},
+     -270.0f,
+     true,
+     true,
+     {443.159f, 319.138f, 1020.154f},
+     -90.0f},
+    {"laud4",
+     16,
+     4,
+     4,
+     true,
+     -180.0f,
+     {441.312f, 315.358f, 1020.141f},
+     -180.0f,
+     true,
+     true,
+     {441.4f, 316.172f, 1021.3f},
+     0.0f},
+    {"kast",
+     9,
+     0,
+     5,
+     true,
+     std::nullopt,
+     {446.0f, 318.96f, 1023.87f},
+     -90.0f,
+     false,
+     false,
+     {444.685f, 319.151f, 1023.75f},
+     std::nullopt},
 };
 
 TEST_F(HidingTest, EachPlaceHoldsThePlayerUntilOutPutsHimAtItsExit) {
@@ -184,10 +234,18 @@ TEST_F(HidingTest, CabinetShutsBehindThePlayerAndOpensBeforeHeStepsOut) {
         frames(1);
         double t = engine().time() - shutFrom;
         SCOPED_TRACE(t);
-        if (t < 3.55) { EXPECT_FALSE(shown("lahebpeitu")); }
-        if (t > 3.65) { EXPECT_TRUE(shown("lahebpeitu")); }
-        if (t < 1.75) { EXPECT_EQ(c.arstikapplahti, 2.0f); }
-        if (t > 1.85) { EXPECT_EQ(c.arstikapplahti, 0.0f); }
+        if (t < 3.55) {
+            EXPECT_FALSE(shown("lahebpeitu"));
+        }
+        if (t > 3.65) {
+            EXPECT_TRUE(shown("lahebpeitu"));
+        }
+        if (t < 1.75) {
+            EXPECT_EQ(c.arstikapplahti, 2.0f);
+        }
+        if (t > 1.85) {
+            EXPECT_EQ(c.arstikapplahti, 0.0f);
+        }
         EXPECT_TRUE(near(player().position(), cabinet.held));
         EXPECT_TRUE(sameYaw(yaw("pohimangija"), -85.0f));
         EXPECT_TRUE(sameYaw(yaw("pohikaamera"), -90.0f));

@@ -11,7 +11,9 @@ namespace {
 
 using P = puutetundlikkus;
 
-void sticksDown(P&) { P::pulkpeal = P::pulk1peal = false; }
+void sticksDown(P&) {
+    P::pulkpeal = P::pulk1peal = false;
+}
 void escapeReady(P& c) {
     sticksDown(c);
     c.votikaes = true;
@@ -40,16 +42,37 @@ const float kJustUnder1022 = std::nextafter(1022.0f, 0.0f);
 
 const PromptCase kPromptCases[] = {
     {"EscapeDoor", "pogenemisuksparis", escapeReady, "koikasjad", "Open", 20, 0},
-    {"EscapeDoorWithAStickUp", "pogenemisuksparis", [](P& c) { escapeReady(c); P::pulk1peal = true; }, nullptr, "", 0, 0},
-    {"EscapeDoorWithoutTheKey", "pogenemisuksparis", [](P& c) { escapeReady(c); c.votikaes = false; }, nullptr, "", 0, 0},
-    {"EscapeDoorWithDoor5Locked", "pogenemisuksparis", [](P& c) { escapeReady(c); P::voti1ukslahti = false; }, nullptr, "", 0, 0},
-    {"EscapeDoorWithTheSafeShut", "pogenemisuksparis", [](P& c) { escapeReady(c); c.seiflahti = false; }, nullptr, "", 0, 0},
+    {"EscapeDoorWithAStickUp", "pogenemisuksparis",
+     [](P& c) {
+         escapeReady(c);
+         P::pulk1peal = true;
+     },
+     nullptr, "", 0, 0},
+    {"EscapeDoorWithoutTheKey", "pogenemisuksparis",
+     [](P& c) {
+         escapeReady(c);
+         c.votikaes = false;
+     },
+     nullptr, "", 0, 0},
+    {"EscapeDoorWithDoor5Locked", "pogenemisuksparis",
+     [](P& c) {
+         escapeReady(c);
+         P::voti1ukslahti = false;
+     },
+     nullptr, "", 0, 0},
+    {"EscapeDoorWithTheSafeShut", "pogenemisuksparis",
+     [](P& c) {
+         escapeReady(c);
+         c.seiflahti = false;
+     },
+     nullptr, "", 0, 0},
     {"Voti1", "voti1", nothing, "asjadkatte", "Take", 0, 5},
     {"Voti1WithHandsFull", "voti1", [](P& c) { c.mingiasikaes = true; }, nullptr, "", 0, 0},
     {"Table4", "laud4", nothing, "koikasjad", "Hide", 16, 0},
     {"Table4WhileHiding", "laud4", [](P&) { P::peidab = true; }, nullptr, "", 0, 0},
     {"Table4UnderAnotherTable", "laud4", [](P&) { P::mislauall = 2; }, nullptr, "", 0, 0},
-    {"Table3JustSouthOf1022", "laud3", [](P& c) { at(c, 444.0f, kJustUnder1022); }, "koikasjad", "Hide", 15, 0},
+    {"Table3JustSouthOf1022", "laud3", [](P& c) { at(c, 444.0f, kJustUnder1022); }, "koikasjad", "Hide", 15,
+     0},
     {"Table3At1022", "laud3", [](P& c) { at(c, 444.0f, 1022.0f); }, nullptr, "", 0, 0},
     {"Table2", "laud2", nothing, "koikasjad", "Hide", 14, 0},
     {"Table2WhileHiding", "laud2", [](P&) { P::peidab = true; }, nullptr, "", 0, 0},
@@ -60,18 +83,39 @@ const PromptCase kPromptCases[] = {
     {"FridgeOpen", "fridge", [](P& c) { c.fridgekinni = false; }, nullptr, "", 0, 0},
     {"StickWithTheAxe", "pulk", [](P& c) { c.axekaes = true; }, "koikasjad", "Remove", 10, 0},
     {"StickWithoutTheAxe", "pulk", nothing, nullptr, "", 0, 0},
-    {"StickAlreadyDown", "pulk", [](P& c) { c.axekaes = true; P::pulkpeal = false; }, nullptr, "", 0, 0},
+    {"StickAlreadyDown", "pulk",
+     [](P& c) {
+         c.axekaes = true;
+         P::pulkpeal = false;
+     },
+     nullptr, "", 0, 0},
     {"Stick1WithTheAxe", "pulk1", [](P& c) { c.axekaes = true; }, "koikasjad", "Remove", 11, 0},
-    {"Stick1AlreadyDown", "pulk1", [](P& c) { c.axekaes = true; P::pulk1peal = false; }, nullptr, "", 0, 0},
-    {"InsideTheOpenCabinet", "peitukappi", [](P& c) { c.arstikappkinni = false; }, "lahebpeitu", "Hide", 0, 0},
+    {"Stick1AlreadyDown", "pulk1",
+     [](P& c) {
+         c.axekaes = true;
+         P::pulk1peal = false;
+     },
+     nullptr, "", 0, 0},
+    {"InsideTheOpenCabinet", "peitukappi", [](P& c) { c.arstikappkinni = false; }, "lahebpeitu", "Hide", 0,
+     0},
     {"InsideTheShutCabinet", "peitukappi", nothing, nullptr, "", 0, 0},
-    {"InsideTheCabinetWhileItsDoorTurns", "peitukappi", [](P& c) { c.arstikappkinni = false; c.arstikapplahti = 1; },
+    {"InsideTheCabinetWhileItsDoorTurns", "peitukappi",
+     [](P& c) {
+         c.arstikappkinni = false;
+         c.arstikapplahti = 1;
+     },
      nullptr, "", 0, 0},
     {"Box", "kast", nothing, "koikasjad", "Hide", 9, 0},
-    {"BoxWhileHidingInIt", "kast", [](P& c) { P::peidab = c.peidabkastis = true; }, "koikasjad", "Hide", 9, 0},
+    {"BoxWhileHidingInIt", "kast", [](P& c) { P::peidab = c.peidabkastis = true; }, "koikasjad", "Hide", 9,
+     0},
     {"SafeWithTheSticksDown", "seif", sticksDown, "koikasjad", "Enter code", 8, 0},
     {"SafeWithAStickUp", "seif", [](P&) { P::pulkpeal = false; }, nullptr, "", 0, 0},
-    {"SafeOpen", "seif", [](P& c) { sticksDown(c); c.seiflahti = true; }, nullptr, "", 0, 0},
+    {"SafeOpen", "seif",
+     [](P& c) {
+         sticksDown(c);
+         c.seiflahti = true;
+     },
+     nullptr, "", 0, 0},
     {"Axe", "axe", nothing, "asjadkatte", "Take", 0, 2},
     {"AxeInHand", "axe", [](P& c) { c.axekaes = c.mingiasikaes = true; }, nullptr, "", 0, 0},
     {"KeyWithTheSafeOpen", "voti", [](P& c) { c.seiflahti = true; }, "asjadkatte", "Take", 0, 1},
@@ -79,9 +123,18 @@ const PromptCase kPromptCases[] = {
     {"Door5LockedWithoutTheKey", "arstiuks5", nothing, "jutustavtext", "I need a key", 0, 0},
     {"Door5LockedWithTheKey", "arstiuks5", [](P& c) { c.voti1kaes = true; }, "koikasjad", "Open", 7, 0},
     {"Door5UnlockedShut", "arstiuks5", [](P&) { P::voti1ukslahti = true; }, "koikasjad", "Open", 7, 0},
-    {"Door5UnlockedOpen", "arstiuks5", [](P&) { P::voti1ukslahti = true; P::uks5kinni = false; }, "koikasjad", "Close",
-     7, 0},
-    {"Door5Turning", "arstiuks5", [](P&) { P::voti1ukslahti = true; P::uks5lahti = 2; }, nullptr, "", 0, 0},
+    {"Door5UnlockedOpen", "arstiuks5",
+     [](P&) {
+         P::voti1ukslahti = true;
+         P::uks5kinni = false;
+     },
+     "koikasjad", "Close", 7, 0},
+    {"Door5Turning", "arstiuks5",
+     [](P&) {
+         P::voti1ukslahti = true;
+         P::uks5lahti = 2;
+     },
+     nullptr, "", 0, 0},
     {"Door4", "arstiuks4", nothing, "koikasjad", "Open", 6, 0},
     {"Door4Open", "arstiuks4", [](P&) { P::uks4kinni = false; }, "koikasjad", "Close", 6, 0},
     {"Door4Turning", "arstiuks4", [](P&) { P::uks4lahti = 1; }, nullptr, "", 0, 0},
@@ -90,9 +143,15 @@ const PromptCase kPromptCases[] = {
     {"Cabinet2", "arstikapp2", nothing, "koikasjad", "Open", 4, 0},
     {"Cabinet2Open", "arstikapp2", [](P& c) { c.arstikapp2kinni = false; }, nullptr, "", 0, 0},
     {"Cabinet2Opening", "arstikapp2", [](P& c) { c.arstikapp2lahti = 1; }, nullptr, "", 0, 0},
-    {"Door2JustEastOf435_32", "arstiuks2", [](P& c) { at(c, kJustOver435_32, 1026.7f); }, "koikasjad", "Open", 3, 0},
+    {"Door2JustEastOf435_32", "arstiuks2", [](P& c) { at(c, kJustOver435_32, 1026.7f); }, "koikasjad", "Open",
+     3, 0},
     {"Door2At435_32", "arstiuks2", [](P& c) { at(c, 435.32f, 1026.7f); }, nullptr, "", 0, 0},
-    {"Door2Turning", "arstiuks2", [](P& c) { at(c, 436.0f, 1026.7f); P::uks2lahti = 1; }, nullptr, "", 0, 0},
+    {"Door2Turning", "arstiuks2",
+     [](P& c) {
+         at(c, 436.0f, 1026.7f);
+         P::uks2lahti = 1;
+     },
+     nullptr, "", 0, 0},
     {"Cabinet1", "arstikapp", nothing, "koikasjad", "Open", 1, 0},
     {"Cabinet1Open", "arstikapp", [](P& c) { c.arstikappkinni = false; }, nullptr, "", 0, 0},
     {"Door1", "arstiuks", nothing, "koikasjad", "Open", 2, 0},
@@ -104,7 +163,7 @@ const PromptCase kPromptCases[] = {
 const char* const kWidgets[] = {"koikasjad", "asjadkatte", "lahebpeitu", "jutustavtext"};
 
 class PromptTest : public HouseTest, public ::testing::WithParamInterface<PromptCase> {
-protected:
+  protected:
     std::string widgetCaption(const std::string& widget) {
         return widget == "jutustavtext" ? text(widget) : caption(widget);
     }
@@ -117,7 +176,8 @@ TEST_P(PromptTest, ShowsItsWidgetOnlyWhileItsConditionHolds) {
     object("asjadkatte").setActive(false);
     c.given(controller());
     stay(c.volume);
-    for (const char* widget : kWidgets) EXPECT_EQ(shown(widget), c.widget && widget == std::string(c.widget)) << widget;
+    for (const char* widget : kWidgets)
+        EXPECT_EQ(shown(widget), c.widget && widget == std::string(c.widget)) << widget;
     if (c.widget) {
         EXPECT_EQ(widgetCaption(c.widget), c.caption);
     }

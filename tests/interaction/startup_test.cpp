@@ -60,7 +60,8 @@ TEST_F(StartupTest, LostDayKeepsTheCodeTheSticksDownAndDoor5UnlockedAndResetsThe
     EXPECT_EQ(P::mislauall, 0.0f);
     EXPECT_EQ(P::justpeitis, 0.0f);
     EXPECT_EQ(P::viskasinasjamaha, 0.0f);
-    for (bool kinni : {P::uks1kinni, P::uks2kinni, P::uks3kinni, P::uks4kinni, P::uks5kinni}) EXPECT_TRUE(kinni);
+    for (bool kinni : {P::uks1kinni, P::uks2kinni, P::uks3kinni, P::uks4kinni, P::uks5kinni})
+        EXPECT_TRUE(kinni);
     pastTheHold();
     // Drawn again for this day, and placed by its first frame.
     EXPECT_EQ(object("kirka").position(), kKirkaRows.at(controller().kirkaspawnib - 1));

@@ -10,7 +10,7 @@
 namespace {
 
 class SceneryTest : public ProbeWorld {
-protected:
+  protected:
     SceneryTest() { registerSceneryScripts(registry_); }
 
     // A clock with its three hands; `fields` go into the Clock component.
@@ -50,9 +50,9 @@ TEST_F(SceneryTest, OneClockSecondRollsOverSecondsMinutesAndHours) {
     };
     for (auto c : cases) {
         // 60 clock seconds per game second at 60 frames a second: one clock second in the first frame.
-        Clock& clock = startClock(R"("realTime": false, "clockSpeed": 60, "hour": )" + std::to_string(c.hour) +
-                                  R"(, "minutes": )" + std::to_string(c.minutes) + R"(, "seconds": )" +
-                                  std::to_string(c.seconds) + ",");
+        Clock& clock = startClock(R"("realTime": false, "clockSpeed": 60, "hour": )" +
+                                  std::to_string(c.hour) + R"(, "minutes": )" + std::to_string(c.minutes) +
+                                  R"(, "seconds": )" + std::to_string(c.seconds) + ",");
         frames(1);
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minutes) + ":" +
                      std::to_string(c.seconds));
@@ -70,7 +70,8 @@ TEST_F(SceneryTest, ClockSpeedZeroStandsStillAndAFastClockStillTicksOncePerFrame
     frames(10);
     EXPECT_EQ(fast.seconds, 10);
     // The rest keeps gathering: 10 frames of 1000/60 clock seconds, less the 10 that passed.
-    EXPECT_NEAR(std::get<float>(registry_.find("Clock")->field("msecs")->get(fast)), 10 * 1000.0f / 60 - 10, 0.01f);
+    EXPECT_NEAR(std::get<float>(registry_.find("Clock")->field("msecs")->get(fast)), 10 * 1000.0f / 60 - 10,
+                0.01f);
 }
 
 TEST_F(SceneryTest, HoursPastTwelveStandWhereTheMorningHourStands) {
@@ -91,7 +92,8 @@ TEST_F(SceneryTest, AtClockSpeedOneTheSecondsHandStepsOnceAClockSecond) {
 }
 
 TEST_F(SceneryTest, TheFollowingLimbTiltsByTheLeadersQuaternionX) {
-    start(R"({"objects": {"jalg1": {}, "jalg2": {}, "legs": {"components": {"script": {"jalg1": "jalg1", "jalg2": "jalg2"}}}}})");
+    start(
+        R"({"objects": {"jalg1": {}, "jalg2": {}, "legs": {"components": {"script": {"jalg1": "jalg1", "jalg2": "jalg2"}}}}})");
     frames(1);
     EXPECT_NEAR(object("jalg2").eulerAngles().x, 0.0f, 1e-4f);
     object("jalg1").setEulerAngles({0, 75, 0});  // a turn about the vertical has quaternion x 0
@@ -107,7 +109,7 @@ TEST_F(SceneryTest, TheFollowingLimbTiltsByTheLeadersQuaternionX) {
 }
 
 class HouseSceneryTest : public GameTest {
-protected:
+  protected:
     eh::SceneObject& at(const std::string& path) {
         eh::SceneObject* o = engine().scene().find(path);
         if (!o) throw std::runtime_error("no object " + path);
@@ -128,7 +130,8 @@ TEST_F(HouseSceneryTest, TheWallClockShowsTheLocalTimeClockwiseToSomeoneInTheHal
     EXPECT_GT(glm::dot(pointing("pointerHours"), right), 0.98f);
     EXPECT_GT(glm::dot(pointing("pointerMinutes"), right), 0.99f);
     EXPECT_GT(glm::dot(pointing("pointerSeconds"), -right), 0.99f);
-    EXPECT_GT(glm::dot(glm::normalize(at("Clock/twelve").position() - at("Clock/dial").position()), up), 0.99f);
+    EXPECT_GT(glm::dot(glm::normalize(at("Clock/twelve").position() - at("Clock/dial").position()), up),
+              0.99f);
     // The hands lie on the hall's side of the dial, the dial on the hall's side of the rim.
     EXPECT_LT(at("Clock/pointerSeconds").position().z, at("Clock/dial").position().z);
     EXPECT_LT(at("Clock/dial").position().z, at("Clock/rim").position().z);

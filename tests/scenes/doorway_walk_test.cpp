@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "tools/scenario/standing_spot.h"
 #include "platform/physics/first_person_controller.h"
 #include "tests/support/house_test.h"
+#include "tools/scenario/standing_spot.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The house, checked from its colliders' boxes against the game's fixed points: spawn rows on surfaces, hiding
-// places that hold the player, free exits, the doctor's places on free floor, doors that swing clear, and the
-// walls that the three strict position tests of the prompts rely on.
+// The house, checked from its colliders' boxes against the game's fixed points: spawn rows on surfaces,
+// hiding places that hold the player, free exits, the doctor's places on free floor, doors that swing clear,
+// and the walls that the three strict position tests of the prompts rely on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/check/floor_plan.h"
 #include "game/game.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/camera.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/core/camera.h"
 #include "platform/render/model.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
+#include "tools/check/floor_plan.h"
 
 namespace {
 
@@ -54,11 +54,12 @@ struct Surface {
 };
 
 class HouseLayout : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         loader_ = std::make_unique<eh::SceneLoader>(gameRegistry(), EH_SOURCE_SCENES);
         scene_ = loader_->load("mainscene");
-        // What stands still and blocks: every solid collider that no body moves, door leaves as they stand shut.
+        // What stands still and blocks: every solid collider that no body moves, door leaves as they stand
+        // shut.
         for (auto& o : scene_->objects())
             for (auto& c : o->components())
                 if (auto* collider = dynamic_cast<const eh::Collider*>(c.get());
@@ -94,7 +95,8 @@ protected:
     }
 
     // The first solid that an upright cylinder standing on `feet` touches, steps up to 5 cm left out.
-    static const Solid* blocking(Vec3 feet, float radius, float height, const eh::SceneObject* except = nullptr) {
+    static const Solid* blocking(Vec3 feet, float radius, float height,
+                                 const eh::SceneObject* except = nullptr) {
         for (const Solid& s : solids_) {
             if (s.hi.y <= feet.y + 0.05f || s.lo.y >= feet.y + height || below(s.collider->object(), except))
                 continue;
@@ -124,7 +126,8 @@ protected:
     static const eh::Collider* trigger(const eh::SceneObject* o) {
         if (o)
             for (auto& c : o->components())
-                if (auto* collider = dynamic_cast<const eh::Collider*>(c.get()); collider && collider->trigger)
+                if (auto* collider = dynamic_cast<const eh::Collider*>(c.get());
+                    collider && collider->trigger)
                     return collider;
         return nullptr;
     }
@@ -134,7 +137,9 @@ protected:
     static inline std::vector<Solid> solids_;
 };
 
-std::string path(const Solid* s) { return s ? s->collider->object().path() : std::string("nothing"); }
+std::string path(const Solid* s) {
+    return s ? s->collider->object().path() : std::string("nothing");
+}
 
 TEST_F(HouseLayout, SpawnRowsLieJustAboveASurfaceAndInsideNothing) {
     for (const plan::SpawnRow& row : plan::spawnRows()) {
@@ -151,19 +156,20 @@ TEST_F(HouseLayout, HiddenPlayersAreHeldInsideThePlaceAndLeaveOntoFreeFloor) {
         std::string name = std::string("hiding place ") + place.volume;
         const eh::Collider* volume = trigger(object(place.volume));
         ASSERT_NE(volume, nullptr) << name << ": no trigger volume of that name";
-        EXPECT_TRUE(plan::worldBox(*volume).contains(place.held)) << name << ": held point" << at(place.held)
-                                                                  << " is outside its volume";
+        EXPECT_TRUE(plan::worldBox(*volume).contains(place.held))
+            << name << ": held point" << at(place.held) << " is outside its volume";
         Vec3 e = place.exit;
         auto floor = surfaceBelow(e, 1.1f + kEps);
-        ASSERT_TRUE(floor && e.y - floor->top >= 0.8f - kEps) << name << ": exit point" << at(e)
-                                                             << " is not 0.8 to 1.1 above a floor";
-        EXPECT_EQ(solidAt(e), nullptr) << name << ": exit point" << at(e) << " is inside " << path(solidAt(e));
+        ASSERT_TRUE(floor && e.y - floor->top >= 0.8f - kEps)
+            << name << ": exit point" << at(e) << " is not 0.8 to 1.1 above a floor";
+        EXPECT_EQ(solidAt(e), nullptr)
+            << name << ": exit point" << at(e) << " is inside " << path(solidAt(e));
         const Solid* blocker = blocking({e.x, floor->top, e.z}, kPlayerRadius, kPlayerHeight);
         EXPECT_EQ(blocker, nullptr) << name << ": a player at the exit point" << at(e) << " stands in "
                                     << path(blocker);
         Vec3 ahead = e + eh::angleAxis(place.exit_yaw, eh::kUp) * eh::kForward * 0.6f;
-        EXPECT_EQ(solidAt(ahead), nullptr) << name << ": the player leaves facing " << path(solidAt(ahead))
-                                           << at(ahead);
+        EXPECT_EQ(solidAt(ahead), nullptr)
+            << name << ": the player leaves facing " << path(solidAt(ahead)) << at(ahead);
     }
 }
 
@@ -183,35 +189,63 @@ TEST_F(HouseLayout, DoctorsPlacesAndWayPointsAreOnFreeFloor) {
     }
     for (const Spot& s : spots) {
         auto floor = surfaceBelow(s.at, 1.2f);
-        ASSERT_TRUE(floor && isFloor(*floor->solid)) << s.name << at(s.at) << " is not 0 to 1.2 above a floor";
-        EXPECT_EQ(solidAt(s.at, s.own), nullptr) << s.name << at(s.at) << " is inside " << path(solidAt(s.at));
+        ASSERT_TRUE(floor && isFloor(*floor->solid))
+            << s.name << at(s.at) << " is not 0 to 1.2 above a floor";
+        EXPECT_EQ(solidAt(s.at, s.own), nullptr)
+            << s.name << at(s.at) << " is inside " << path(solidAt(s.at));
         const Solid* blocker = blocking({s.at.x, floor->top, s.at.z}, 0.3f, 1.8f, s.own);
         EXPECT_EQ(blocker, nullptr) << s.name << at(s.at) << ": the doctor there stands in " << path(blocker);
     }
 }
 
-enum class Kind { Object, Body, Box, Capsule, Mesh, Label, Button, Canvas, Sound, Agent, Animator, Camera, Volume };
+enum class Kind {
+    Object,
+    Body,
+    Box,
+    Capsule,
+    Mesh,
+    Label,
+    Button,
+    Canvas,
+    Sound,
+    Agent,
+    Animator,
+    Camera,
+    Volume
+};
 
 bool has(const eh::SceneObject& o, Kind kind) {
     switch (kind) {
-        case Kind::Object: return true;
-        case Kind::Body: return o.get<eh::Rigidbody>();
-        case Kind::Box: return o.get<eh::BoxCollider>();
-        case Kind::Capsule: return o.get<eh::CapsuleCollider>();
-        case Kind::Mesh: return o.get<eh::MeshCollider>();
-        case Kind::Label: return o.get<eh::TextLabel>();
-        case Kind::Canvas: return o.get<eh::Canvas>();
-        case Kind::Sound: return o.get<eh::AudioSource>();
-        case Kind::Agent: return o.get<eh::NavAgent>();
-        case Kind::Animator: return o.get<eh::Animator>();
-        case Kind::Camera: return o.get<eh::Camera>();
+        case Kind::Object:
+            return true;
+        case Kind::Body:
+            return o.get<eh::Rigidbody>();
+        case Kind::Box:
+            return o.get<eh::BoxCollider>();
+        case Kind::Capsule:
+            return o.get<eh::CapsuleCollider>();
+        case Kind::Mesh:
+            return o.get<eh::MeshCollider>();
+        case Kind::Label:
+            return o.get<eh::TextLabel>();
+        case Kind::Canvas:
+            return o.get<eh::Canvas>();
+        case Kind::Sound:
+            return o.get<eh::AudioSource>();
+        case Kind::Agent:
+            return o.get<eh::NavAgent>();
+        case Kind::Animator:
+            return o.get<eh::Animator>();
+        case Kind::Camera:
+            return o.get<eh::Camera>();
         case Kind::Button:
             for (auto* child : o.children())
                 if (child->get<eh::TextLabel>()) return o.get<eh::Button>();
             return false;
         case Kind::Volume:
             for (auto& c : o.components())
-                if (auto* collider = dynamic_cast<const eh::Collider*>(c.get()); collider && collider->trigger)
+                if (auto* collider = dynamic_cast<const eh::Collider*>(c.get());
+                    collider && collider->trigger)
                     return true;
             return false;
     }
@@ -314,14 +348,33 @@ TEST_F(HouseLayout, EveryReferencedObjectExistsWithItsKind) {
             ADD_FAILURE() << "no object " << ref.path;
             continue;
         }
-        EXPECT_TRUE(has(*o, ref.kind)) << ref.path << at(o->position()) << " lacks the component its reference needs";
+        EXPECT_TRUE(has(*o, ref.kind))
+            << ref.path << at(o->position()) << " lacks the component its reference needs";
         int same = 0;
         for (auto& other : scene_->objects()) same += other->name() == o->name();
         EXPECT_EQ(same, 1) << ref.path << ": " << same << " objects share the name " << o->name();
     }
-    for (const char* name : {"pogenemisuksparis", "arstiuks", "arstiuks2", "arstiuks3", "arstiuks4", "arstiuks5",
-                             "arstikapp", "peitukappi", "arstikapp2", "fridge", "seif", "kast", "laud1", "laud2",
-                             "laud3", "laud4", "pulk", "pulk1", "axe", "voti", "voti1"}) {
+    for (const char* name : {"pogenemisuksparis",
+                             "arstiuks",
+                             "arstiuks2",
+                             "arstiuks3",
+                             "arstiuks4",
+                             "arstiuks5",
+                             "arstikapp",
+                             "peitukappi",
+                             "arstikapp2",
+                             "fridge",
+                             "seif",
+                             "kast",
+                             "laud1",
+                             "laud2",
+                             "laud3",
+                             "laud4",
+                             "pulk",
+                             "pulk1",
+                             "axe",
+                             "voti",
+                             "voti1"}) {
         const eh::SceneObject* o = object(name);
         EXPECT_TRUE(o && has(*o, Kind::Volume)) << "no trigger volume named " << name;
     }
@@ -339,7 +392,7 @@ TEST_F(HouseLayout, PromptThresholdsFollowTheWallsThatPartTheirVolumes) {
         const char* volume;
         int axis;  // 0 for x, 2 for z
         float value;
-        int passing;  // +1: positions above the value pass, -1: below
+        int passing;                // +1: positions above the value pass, -1: below
         std::vector<Vec3> players;  // where a player stands who should get the prompt
     };
     const plan::HidingPlace* laud1 = nullptr;
@@ -365,9 +418,11 @@ TEST_F(HouseLayout, PromptThresholdsFollowTheWallsThatPartTheirVolumes) {
         // A doorway's jambs only touch its volume, so touching counts.
         bool wall = false;
         for (const Solid& s : solids_)
-            wall = wall || (s.hi.y - s.lo.y >= 2.0f && s.lo[t.axis] <= t.value + 0.1f && s.hi[t.axis] >= t.value - 0.1f &&
-                            s.lo[across] <= hi[across] + 0.01f && s.hi[across] >= lo[across] - 0.01f);
-        EXPECT_TRUE(wall) << t.volume << ": no wall along " << (t.axis ? "z " : "x ") << t.value << " crosses its volume";
+            wall = wall || (s.hi.y - s.lo.y >= 2.0f && s.lo[t.axis] <= t.value + 0.1f &&
+                            s.hi[t.axis] >= t.value - 0.1f && s.lo[across] <= hi[across] + 0.01f &&
+                            s.hi[across] >= lo[across] - 0.01f);
+        EXPECT_TRUE(wall) << t.volume << ": no wall along " << (t.axis ? "z " : "x ") << t.value
+                          << " crosses its volume";
         for (Vec3 p : t.players)
             EXPECT_GT(t.passing * (p[t.axis] - t.value), 0.0f)
                 << t.volume << ": a player" << at(p) << " is on the side that gets no prompt";
@@ -375,10 +430,12 @@ TEST_F(HouseLayout, PromptThresholdsFollowTheWallsThatPartTheirVolumes) {
     // The cabinet's hidden player is not offered table 1 through the wall.
     for (const plan::HidingPlace& p : plan::hidingPlaces()) {
         if (std::string(p.volume) == "peitukappi") {
-            EXPECT_LT(p.held.x, 436.0f) << "the cabinet's hidden player" << at(p.held) << " could hide at table 1";
+            EXPECT_LT(p.held.x, 436.0f)
+                << "the cabinet's hidden player" << at(p.held) << " could hide at table 1";
         }
     }
-    EXPECT_NEAR(leaf->position().x, 435.32f, 0.1f) << "door 2" << at(leaf->position()) << " is not in its wall";
+    EXPECT_NEAR(leaf->position().x, 435.32f, 0.1f)
+        << "door 2" << at(leaf->position()) << " is not in its wall";
 }
 
 // Each leaf turns about its hinge as far as it opens without passing through anything but itself.
@@ -410,7 +467,8 @@ TEST_F(HouseLayout, LeavesSwingClearOfWallsAndFurniture) {
             for (Vec3 p : samples) {
                 Vec3 q = h + turn * (p - h);
                 if (const Solid* s = solidAt(q, leaf)) {
-                    ADD_FAILURE() << swing.leaf << " turned " << a << " degrees runs into " << path(s) << at(q);
+                    ADD_FAILURE() << swing.leaf << " turned " << a << " degrees runs into " << path(s)
+                                  << at(q);
                     clear = false;
                     break;
                 }
@@ -429,8 +487,8 @@ TEST_F(HouseLayout, StairsRiseInStepsAWalkerCanClimb) {
     ASSERT_GE(steps.size(), 10u);
     std::sort(steps.begin(), steps.end(), [](const Solid* a, const Solid* b) { return a->hi.y < b->hi.y; });
     auto bottom = surfaceBelow(steps.front()->lo + Vec3{0.01f, 0.01f, 0.01f}, 0.05f);
-    auto landing = surfaceBelow(Vec3{(steps.back()->lo.x + steps.back()->hi.x) / 2, 320.0f, steps.back()->hi.z + 0.2f},
-                                2.0f);
+    auto landing = surfaceBelow(
+        Vec3{(steps.back()->lo.x + steps.back()->hi.x) / 2, 320.0f, steps.back()->hi.z + 0.2f}, 2.0f);
     ASSERT_TRUE(bottom && landing);
     std::vector<float> tops{bottom->top};
     for (const Solid* s : steps) {
@@ -440,7 +498,8 @@ TEST_F(HouseLayout, StairsRiseInStepsAWalkerCanClimb) {
     }
     tops.push_back(landing->top);
     for (std::size_t i = 1; i < tops.size(); ++i)
-        EXPECT_LE(tops[i] - tops[i - 1], 0.2f) << "a riser of " << tops[i] - tops[i - 1] << " below y " << tops[i];
+        EXPECT_LE(tops[i] - tops[i - 1], 0.2f)
+            << "a riser of " << tops[i] - tops[i - 1] << " below y " << tops[i];
 }
 
 TEST_F(HouseLayout, PlayerAndDoctorStartOnFreeFloorApart) {
@@ -449,8 +508,10 @@ TEST_F(HouseLayout, PlayerAndDoctorStartOnFreeFloorApart) {
     Vec3 p = player->position(), d = doctor->position();
     auto floor = surfaceBelow(p, 1.0f);
     ASSERT_TRUE(floor && isFloor(*floor->solid)) << "the player" << at(p) << " starts over no floor";
-    EXPECT_NEAR(p.y - floor->top, kPlayerHeight / 2, 0.02f) << "the player" << at(p) << " does not stand on it";
-    EXPECT_EQ(blocking({p.x, floor->top, p.z}, kPlayerRadius, kPlayerHeight), nullptr) << "the player" << at(p);
+    EXPECT_NEAR(p.y - floor->top, kPlayerHeight / 2, 0.02f)
+        << "the player" << at(p) << " does not stand on it";
+    EXPECT_EQ(blocking({p.x, floor->top, p.z}, kPlayerRadius, kPlayerHeight), nullptr)
+        << "the player" << at(p);
     auto under = surfaceBelow(d + Vec3{0.0f, 0.05f, 0.0f}, 0.1f);
     ASSERT_TRUE(under && isFloor(*under->solid)) << "the doctor" << at(d) << " starts off the floor";
     EXPECT_EQ(blocking(d, 0.3f, 1.8f), nullptr) << "the doctor" << at(d);
@@ -464,11 +525,13 @@ TEST_F(HouseLayout, ClockHangsWithItsDialToTheRoom) {
     // The clock faces forward: its hands then turn clockwise for someone looking at it.
     Vec3 c = clock->position(), out = clock->rotation() * eh::kForward;
     EXPECT_NE(solidAt(c - out * 0.1f), nullptr) << "nothing behind the clock" << at(c);
-    EXPECT_EQ(solidAt(c + out * 1.0f), nullptr) << "the clock" << at(c) << " faces " << path(solidAt(c + out));
+    EXPECT_EQ(solidAt(c + out * 1.0f), nullptr)
+        << "the clock" << at(c) << " faces " << path(solidAt(c + out));
     for (const char* hand : {"pointerSeconds", "pointerMinutes", "pointerHours"}) {
         const eh::SceneObject* o = clock->child(hand);
         ASSERT_TRUE(o && !o->children().empty()) << "the clock has no " << hand;
-        EXPECT_GT(o->children().front()->localPosition().y, 0.0f) << hand << " does not point to twelve at rest";
+        EXPECT_GT(o->children().front()->localPosition().y, 0.0f)
+            << hand << " does not point to twelve at rest";
     }
 }
 

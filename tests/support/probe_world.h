@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,15 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "game/sounds.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/frame_driver.h"
-#include "platform/engine/platform_components.h"
 #include "platform/core/ref.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/frame_driver.h"
+#include "platform/engine/platform_components.h"
 #include "platform/store/store.h"
 #include "platform/ui/button.h"
 
@@ -27,7 +26,7 @@
 inline std::vector<std::string> probe_log;
 
 class Probe : public eh::Behaviour {
-public:
+  public:
     std::string tag;
     eh::Ref<eh::SceneObject> other;
     int value = 0;
@@ -45,7 +44,7 @@ public:
 
 // Uses `other` in every frame: with it unset, each frame's step stops there.
 class NeedsOther : public Probe {
-public:
+  public:
     void onFrame() override {
         note("before");
         other->name();
@@ -54,12 +53,17 @@ public:
 };
 
 class ProbeWorld : public ::testing::Test {
-protected:
+  protected:
     ProbeWorld() {
         probe_log.clear();
         eh::registerPlatformComponents(registry_, eh::gameSounds());
-        registry_.add<Probe>("Probe").field("tag", &Probe::tag).ref("other", &Probe::other).state("value", &Probe::value);
-        registry_.add<NeedsOther>("NeedsOther").field("tag", &NeedsOther::tag).ref("other", &NeedsOther::other);
+        registry_.add<Probe>("Probe")
+            .field("tag", &Probe::tag)
+            .ref("other", &Probe::other)
+            .state("value", &Probe::value);
+        registry_.add<NeedsOther>("NeedsOther")
+            .field("tag", &NeedsOther::tag)
+            .ref("other", &NeedsOther::other);
     }
     ~ProbeWorld() override { std::filesystem::remove_all(folder_); }
 
@@ -88,7 +92,8 @@ protected:
     static std::filesystem::path freshFolder() {
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(test.begin(), test.end(), '/', '_');  // parameterised tests are named "Name/0"
-        auto folder = std::filesystem::temp_directory_path() / ("eh-probe-" + std::to_string(::getpid()) + "-" + test);
+        auto folder =
+            std::filesystem::temp_directory_path() / ("eh-probe-" + std::to_string(::getpid()) + "-" + test);
         std::filesystem::create_directories(folder / "prefabs");
         return folder;
     }

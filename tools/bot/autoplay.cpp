@@ -3,10 +3,10 @@
 #include <ostream>
 #include <utility>
 
-#include "tools/bot/bot.h"
 #include "game/game.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/stick_driver.h"
+#include "tools/bot/bot.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/text_label.h"
 #include "tools/bot/doorways.h"
 #include "tools/scenario/path_follower.h"
 #include "tools/scenario/standing_spot.h"
 #include "tools/scenario/walkable_spot.h"
-#include "platform/engine/engine.h"
-#include "platform/physics/collider.h"
-#include "platform/ui/text_label.h"
 
 namespace {
 

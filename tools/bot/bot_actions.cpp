@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/engine/engine.h"
 #include "tools/bot/autoplay.h"
 #include "tools/bot/bot.h"
 #include "tools/scenario/path_follower.h"
-#include "platform/engine/engine.h"
 
 namespace {
 

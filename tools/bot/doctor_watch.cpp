@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "tools/scenario/path_follower.h"
-#include "tools/scenario/walkable_spot.h"
 #include "interaction/hiding_places.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "tools/scenario/path_follower.h"
+#include "tools/scenario/walkable_spot.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "tools/scenario/path_follower.h"
-#include "tools/scenario/standing_spot.h"
 #include "platform/core/scene.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/collider.h"
+#include "tools/scenario/path_follower.h"
+#include "tools/scenario/standing_spot.h"
 
 namespace {
 

@@ -30,7 +30,9 @@ using eh::Vec3;
 
 namespace {
 
-Vec3 vec3(const std::vector<float>& v, Vec3 fallback) { return v.size() >= 3 ? Vec3{v[0], v[1], v[2]} : fallback; }
+Vec3 vec3(const std::vector<float>& v, Vec3 fallback) {
+    return v.size() >= 3 ? Vec3{v[0], v[1], v[2]} : fallback;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ std::optional<std::pair<float, float>> WorldBox::spanAt(float x, float z) const 
 std::array<Vec3, 8> WorldBox::corners() const {
     std::array<Vec3, 8> out;
     for (int i = 0; i < 8; ++i)
-        out[i] = center + rotation * Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+        out[i] = center + rotation * Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                          i & 4 ? half.z : -half.z};
     return out;
 }
 
@@ -91,7 +94,8 @@ WorldBox worldBox(const eh::Collider& collider) {
         size = {d, std::max(capsule->height, d), d};
     } else if (auto* sphere = dynamic_cast<const eh::SphereCollider*>(&collider)) {
         size = Vec3{2.0f * sphere->radius};
-    } else if (auto* mesh = dynamic_cast<const eh::MeshCollider*>(&collider); mesh && mesh->points.size() >= 3) {
+    } else if (auto* mesh = dynamic_cast<const eh::MeshCollider*>(&collider);
+               mesh && mesh->points.size() >= 3) {
         Vec3 lo{std::numeric_limits<float>::infinity()}, hi = -lo;
         for (std::size_t i = 0; i + 2 < mesh->points.size(); i += 3) {
             Vec3 p{mesh->points[i], mesh->points[i + 1], mesh->points[i + 2]};
@@ -101,7 +105,8 @@ WorldBox worldBox(const eh::Collider& collider) {
         center += (lo + hi) * 0.5f;
         size = hi - lo;
     }
-    return {o.position() + o.rotation() * (o.scale() * center), glm::abs(o.scale() * size) * 0.5f, o.rotation()};
+    return {o.position() + o.rotation() * (o.scale() * center), glm::abs(o.scale() * size) * 0.5f,
+            o.rotation()};
 }
 
 bool onBody(const eh::Collider& collider) {
@@ -110,7 +115,8 @@ bool onBody(const eh::Collider& collider) {
     return false;
 }
 
-// ------------------------------------------------------------------------------------------------ fixed points
+// ------------------------------------------------------------------------------------------------ fixed
+// points
 
 const std::vector<SpawnRow>& spawnRows() {
     static const std::vector<SpawnRow> rows = [] {
@@ -131,7 +137,8 @@ const std::vector<HidingPlace>& hidingPlaces() {
     static const std::vector<HidingPlace> places = [] {
         std::vector<HidingPlace> r;
         // The box and the cabinet leave the player's yaw as the hold set it.
-        for (const ::HidingPlace& p : kHidingPlaces) r.push_back({p.volume, p.held, p.exit, p.exitYaw.value_or(p.heldYaw)});
+        for (const ::HidingPlace& p : kHidingPlaces)
+            r.push_back({p.volume, p.held, p.exit, p.exitYaw.value_or(p.heldYaw)});
         return r;
     }();
     return places;
@@ -149,18 +156,24 @@ const std::vector<Placement>& doctorPlacements() {
 
 const std::vector<Swing>& swings() {
     static const std::vector<Swing> all = {
-        {"uks1", "uks1keerleb", 90.0f, -1},         {"uks2", "uks2keerleb", 90.0f, -1},
-        {"uks3", "uks3keerleb", 70.0f, 1},          {"uks4", "uks4keerleb", 70.0f, 1},
-        {"uks5", "uks5keerleb", 100.0f, -1},        {"arstikapiuks", "arstikappkeerleb", 90.0f, 1},
-        {"arstikapp2", "arstikapp2keerleb", 90.0f, 1}, {"fridgeuks", "fridgekeerleb", 100.0f, -1},
-        {"seifiuks", "seifiukskeerleb", 75.0f, -1}, {"pogenemisuks", "pogenemisukskeerleb", 100.0f, 1},
+        {"uks1", "uks1keerleb", 90.0f, -1},
+        {"uks2", "uks2keerleb", 90.0f, -1},
+        {"uks3", "uks3keerleb", 70.0f, 1},
+        {"uks4", "uks4keerleb", 70.0f, 1},
+        {"uks5", "uks5keerleb", 100.0f, -1},
+        {"arstikapiuks", "arstikappkeerleb", 90.0f, 1},
+        {"arstikapp2", "arstikapp2keerleb", 90.0f, 1},
+        {"fridgeuks", "fridgekeerleb", 100.0f, -1},
+        {"seifiuks", "seifiukskeerleb", 75.0f, -1},
+        {"pogenemisuks", "pogenemisukskeerleb", 100.0f, 1},
     };
     return all;
 }
 
 const std::vector<const char*>& markerNames() {
-    static const std::vector<const char*> names = {"kelder", "pogenemisuks", "arstikabinet", "Valisuks",
-                                                   "navmeshagent1", "animalgab", "lopeb", "kinnikoht"};
+    static const std::vector<const char*> names = {"kelder",   "pogenemisuks",  "arstikabinet",
+                                                   "Valisuks", "navmeshagent1", "animalgab",
+                                                   "lopeb",    "kinnikoht"};
     return names;
 }
 
@@ -172,21 +185,24 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
-constexpr Rgb kWhite{1, 1, 1}, kInk{0.1f, 0.1f, 0.12f}, kWall{0.25f, 0.26f, 0.3f}, kVolume{0.55f, 0.15f, 0.65f},
-    kDoor{0.7f, 0.12f, 0.1f}, kMarker{0.0f, 0.5f, 0.55f}, kWalk{0.3f, 0.75f, 0.35f}, kHeld{0.05f, 0.05f, 0.05f},
-    kExit{0.05f, 0.55f, 0.1f}, kDoctor{0.85f, 0.1f, 0.1f}, kPlayer{0.1f, 0.3f, 0.85f};
+constexpr Rgb kWhite{1, 1, 1}, kInk{0.1f, 0.1f, 0.12f}, kWall{0.25f, 0.26f, 0.3f},
+    kVolume{0.55f, 0.15f, 0.65f}, kDoor{0.7f, 0.12f, 0.1f}, kMarker{0.0f, 0.5f, 0.55f},
+    kWalk{0.3f, 0.75f, 0.35f}, kHeld{0.05f, 0.05f, 0.05f}, kExit{0.05f, 0.55f, 0.1f},
+    kDoctor{0.85f, 0.1f, 0.1f}, kPlayer{0.1f, 0.3f, 0.85f};
 
 struct Item {
     const char* name;
     Rgb colour;
 };
-constexpr Item kItems[] = {{"kirka", {0.55f, 0.28f, 0.05f}}, {"salakood", {0.1f, 0.3f, 0.85f}},
-                           {"voti1", {0.85f, 0.6f, 0.0f}}};
+constexpr Item kItems[] = {
+    {"kirka", {0.55f, 0.28f, 0.05f}}, {"salakood", {0.1f, 0.3f, 0.85f}}, {"voti1", {0.85f, 0.6f, 0.0f}}};
 
 class Image {
-public:
+  public:
     Image(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, kWhite) {}
     int width() const { return w_; }
     int height() const { return h_; }
@@ -204,8 +220,10 @@ public:
               float alpha = 1.0f) {
         float len = std::hypot(x1 - x0, y1 - y0), r = width / 2 + 1;
         for (int y = int(std::floor(std::min(y0, y1) - r)); y <= int(std::ceil(std::max(y0, y1) + r)); ++y)
-            for (int x = int(std::floor(std::min(x0, x1) - r)); x <= int(std::ceil(std::max(x0, x1) + r)); ++x) {
-                float t = len > 0 ? std::clamp(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / (len * len), 0.0f, 1.0f)
+            for (int x = int(std::floor(std::min(x0, x1) - r)); x <= int(std::ceil(std::max(x0, x1) + r));
+                 ++x) {
+                float t = len > 0 ? std::clamp(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / (len * len),
+                                               0.0f, 1.0f)
                                   : 0.0f;
                 if (dash > 0 && std::fmod(t * len, 2 * dash) > dash) continue;
                 float d = std::hypot(x - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0)));
@@ -226,21 +244,23 @@ public:
         std::vector<unsigned char> bytes;
         bytes.reserve(px_.size() * 3);
         for (Rgb p : px_)
-            for (float v : {p.r, p.g, p.b}) bytes.push_back(static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255));
+            for (float v : {p.r, p.g, p.b})
+                bytes.push_back(static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255));
         return stbi_write_png(file.c_str(), w_, h_, 3, bytes.data(), w_ * 3) != 0;
     }
 
-private:
+  private:
     int w_, h_;
     std::vector<Rgb> px_;
 };
 
 class Font {
-public:
+  public:
     bool load(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         data_.assign(std::istreambuf_iterator<char>(in), {});
-        return !data_.empty() && stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+        return !data_.empty() &&
+               stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
     }
     float width(const std::string& text, float size) const {
         float scale = stbtt_ScaleForPixelHeight(&info_, size), w = 0;
@@ -270,7 +290,8 @@ public:
                             continue;
                         }
                         for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx) image.blend(gx + i + dx, gy + j + dy, kWhite, a * 0.8f);
+                            for (int dx = -1; dx <= 1; ++dx)
+                                image.blend(gx + i + dx, gy + j + dy, kWhite, a * 0.8f);
                     }
                 stbtt_FreeBitmap(glyph, nullptr);
                 stbtt_GetCodepointHMetrics(&info_, c, &advance, &lsb);
@@ -279,7 +300,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<unsigned char> data_;
     stbtt_fontinfo info_{};
 };
@@ -289,7 +310,8 @@ struct Level {
     const char* title;
     float lo, hi;
 };
-constexpr Level kLevels[] = {{"ground", "ground floor", 317.0f, 320.5f}, {"cellar", "cellar", 314.5f, 317.5f}};
+constexpr Level kLevels[] = {{"ground", "ground floor", 317.0f, 320.5f},
+                             {"cellar", "cellar", 314.5f, 317.5f}};
 
 struct Part {
     const eh::Collider* collider;
@@ -303,8 +325,9 @@ constexpr float kLegend = 330.0f;
 constexpr float kText = 13.0f;
 
 class Plan {
-public:
-    Plan(const eh::Scene& scene, const Level& level, const Font& font) : scene_(scene), level_(level), font_(font) {
+  public:
+    Plan(const eh::Scene& scene, const Level& level, const Font& font)
+        : scene_(scene), level_(level), font_(font) {
         for (auto& o : scene.objects()) {
             if (!o->activeInHierarchy()) continue;
             for (auto& c : o->components())
@@ -317,7 +340,8 @@ public:
         x0_ = z0_ = std::numeric_limits<float>::infinity();
         x1_ = z1_ = -x0_;
         for (const Part& p : parts_)
-            if (!p.collider->trigger && !onBody(*p.collider) && p.hi.y > kLevels[1].lo && p.lo.y < kLevels[0].hi) {
+            if (!p.collider->trigger && !onBody(*p.collider) && p.hi.y > kLevels[1].lo &&
+                p.lo.y < kLevels[0].hi) {
                 x0_ = std::min(x0_, p.lo.x), x1_ = std::max(x1_, p.hi.x);
                 z0_ = std::min(z0_, p.lo.z), z1_ = std::max(z1_, p.hi.z);
             }
@@ -326,7 +350,8 @@ public:
     bool draw(const std::filesystem::path& png, std::string* problem,
               const std::vector<std::array<Vec3, 3>>* walk_mesh) {
         if (!(x1_ > x0_)) return fail(problem, "the scene has no solid colliders to draw");
-        if (!floorLevel()) return fail(problem, std::string("no floor named \"ground\" on the ") + level_.title);
+        if (!floorLevel())
+            return fail(problem, std::string("no floor named \"ground\" on the ") + level_.title);
         int map_w = int((x1_ - x0_) * kScale + 2 * kMargin), map_h = int((z1_ - z0_) * kScale + 2 * kMargin);
         image_.emplace(map_w + int(kLegend), std::max(map_h, 760));
         surfaces(walk_mesh);
@@ -341,7 +366,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static bool fail(std::string* problem, std::string what) {
         if (problem) *problem = std::move(what);
         return false;
@@ -361,7 +386,8 @@ private:
         std::pair<float, float> at = *spots.begin();
         for (auto spot : spots) {
             bool free = std::none_of(taken_.begin(), taken_.end(), [&](const std::array<float, 4>& t) {
-                return spot.first < t[2] && spot.first + w > t[0] && spot.second < t[3] && spot.second + h > t[1];
+                return spot.first < t[2] && spot.first + w > t[0] && spot.second < t[3] &&
+                       spot.second + h > t[1];
             });
             if (free) {
                 at = spot;
@@ -376,28 +402,33 @@ private:
     bool floorLevel() {
         std::map<int, int> tops;
         for (const Part& p : parts_)
-            if (p.collider->object().name() == "ground" && inLevel(p.hi.y)) ++tops[int(std::lround(p.hi.y * 100))];
+            if (p.collider->object().name() == "ground" && inLevel(p.hi.y))
+                ++tops[int(std::lround(p.hi.y * 100))];
         if (tops.empty()) return false;
-        auto most = std::max_element(tops.begin(), tops.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        auto most =
+            std::max_element(tops.begin(), tops.end(), [](auto& a, auto& b) { return a.second < b.second; });
         floor_ = most->first / 100.0f;
         return true;
     }
 
     static Rgb modelColour(const eh::SceneObject& o) {
-        if (auto* m = o.get<eh::Model>(); m && m->colour.size() >= 3) return {m->colour[0], m->colour[1], m->colour[2]};
+        if (auto* m = o.get<eh::Model>(); m && m->colour.size() >= 3)
+            return {m->colour[0], m->colour[1], m->colour[2]};
         return {0.6f, 0.6f, 0.6f};
     }
 
-    // The top view: for every pixel the highest solid surface below the level's ceiling, coloured by what it is.
+    // The top view: for every pixel the highest solid surface below the level's ceiling, coloured by what it
+    // is.
     void surfaces(const std::vector<std::array<Vec3, 3>>* walk_mesh) {
         int w = image_->width() - int(kLegend), h = image_->height();
         std::vector<float> top(std::size_t(w) * h, -std::numeric_limits<float>::infinity());
         std::vector<int> owner(top.size(), -1);
         for (int i = 0; i < int(parts_.size()); ++i) {
             const Part& p = parts_[i];
-            if (p.collider->trigger || onBody(*p.collider) || !p.collider->object().get<eh::Model>()) continue;
-            // Things up to a storey down show through openings in the floor; lintels over doorways are left out
-            // so that a doorway reads as an opening.
+            if (p.collider->trigger || onBody(*p.collider) || !p.collider->object().get<eh::Model>())
+                continue;
+            // Things up to a storey down show through openings in the floor; lintels over doorways are left
+            // out so that a doorway reads as an opening.
             if (p.hi.y <= level_.lo - 3.0f || p.lo.y >= level_.hi || p.lo.y > floor_ + 1.9f) continue;
             for (int y = std::max(0, int(py(p.hi.z))); y < std::min(h, int(py(p.lo.z)) + 1); ++y)
                 for (int x = std::max(0, int(px(p.lo.x))); x < std::min(w, int(px(p.hi.x)) + 1); ++x) {
@@ -435,7 +466,8 @@ private:
                     int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                     std::size_t n = std::size_t(ny) * w + nx;
-                    if (owner[n] != owner[k] && (std::abs(top[n] - top[k]) > 0.03f || owner[n] < 0)) edge = true;
+                    if (owner[n] != owner[k] && (std::abs(top[n] - top[k]) > 0.03f || owner[n] < 0))
+                        edge = true;
                 }
                 if (edge) image_->blend(x, y, kInk, 0.6f);
             }
@@ -455,18 +487,20 @@ private:
             std::replace(name.begin(), name.end(), '_', ' ');
             float w = font_.width(name, 16), cx = px(p.box.center.x), cy = py(p.box.center.z);
             if (w > (p.hi.x - p.lo.x) * kScale - 10) continue;
-            placeLabel({{cx - w / 2, cy - 9}, {cx - w / 2, cy + 12}, {cx - w / 2, cy - 30}}, name, {0.35f, 0.35f, 0.4f},
-                       16);
+            placeLabel({{cx - w / 2, cy - 9}, {cx - w / 2, cy + 12}, {cx - w / 2, cy - 30}}, name,
+                       {0.35f, 0.35f, 0.4f}, 16);
         }
     }
 
     void markTriangle(const std::array<Vec3, 3>& t, std::vector<char>& mask, int w, int h) const {
-        float ax = px(t[0].x), ay = py(t[0].z), bx = px(t[1].x), by = py(t[1].z), cx = px(t[2].x), cy = py(t[2].z);
+        float ax = px(t[0].x), ay = py(t[0].z), bx = px(t[1].x), by = py(t[1].z), cx = px(t[2].x),
+              cy = py(t[2].z);
         float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
         if (std::abs(area) < 1e-6f) return;
-        for (int y = std::max(0, int(std::min({ay, by, cy}))); y <= std::min(h - 1, int(std::max({ay, by, cy}))); ++y)
-            for (int x = std::max(0, int(std::min({ax, bx, cx}))); x <= std::min(w - 1, int(std::max({ax, bx, cx})));
-                 ++x) {
+        for (int y = std::max(0, int(std::min({ay, by, cy})));
+             y <= std::min(h - 1, int(std::max({ay, by, cy}))); ++y)
+            for (int x = std::max(0, int(std::min({ax, bx, cx})));
+                 x <= std::min(w - 1, int(std::max({ax, bx, cx}))); ++x) {
                 float sx = x + 0.5f, sy = y + 0.5f;
                 float u = ((bx - sx) * (cy - sy) - (by - sy) * (cx - sx)) / area;
                 float v = ((cx - sx) * (ay - sy) - (cy - sy) * (ax - sx)) / area;
@@ -507,7 +541,8 @@ private:
         for (const Part& p : parts_) {
             if (p.collider->trigger) continue;
             bool mine = false;
-            for (const eh::SceneObject* o = &p.collider->object(); o; o = o->parent()) mine = mine || o == leaf;
+            for (const eh::SceneObject* o = &p.collider->object(); o; o = o->parent())
+                mine = mine || o == leaf;
             if (!mine) continue;
             for (Vec3 c : p.box.corners()) {
                 float d = std::hypot(c.x - h.x, c.z - h.z);
@@ -519,13 +554,18 @@ private:
         Vec3 prev = arm;
         for (int i = 1; i <= 24; ++i) {
             Vec3 next = eh::angleAxis(s.sense * s.degrees * i / 24.0f, eh::kUp) * arm;
-            image_->line(px(h.x + prev.x), py(h.z + prev.z), px(h.x + next.x), py(h.z + next.z), kDoor, 1.2f, 3.0f);
+            image_->line(px(h.x + prev.x), py(h.z + prev.z), px(h.x + next.x), py(h.z + next.z), kDoor, 1.2f,
+                         3.0f);
             prev = next;
         }
         image_->line(px(h.x), py(h.z), px(h.x + prev.x), py(h.z + prev.z), kDoor, 3.0f);
         image_->disc(px(h.x), py(h.z), 3.0f, kDoor);
         float ex = px(h.x + prev.x), ey = py(h.z + prev.z), w = font_.width(s.leaf, 11);
-        placeLabel({{ex + 3, ey - 6}, {ex - w - 3, ey - 6}, {ex + 3, ey + 2}, {ex - w - 3, ey - 16}, {ex + 3, ey - 16}},
+        placeLabel({{ex + 3, ey - 6},
+                    {ex - w - 3, ey - 6},
+                    {ex + 3, ey + 2},
+                    {ex - w - 3, ey - 16},
+                    {ex + 3, ey - 16}},
                    s.leaf, kDoor, 11);
     }
 
@@ -535,9 +575,12 @@ private:
             outline(p.box, kVolume, 1.6f);
             const std::string& name = p.collider->object().name();
             float w = font_.width(name, 11.5f);
-            placeLabel({{px(p.lo.x) + 3, py(p.hi.z) + 2}, {px(p.lo.x) + 3, py(p.lo.z) - 16},
-                        {px(p.hi.x) - w - 3, py(p.hi.z) + 2}, {px(p.hi.x) - w - 3, py(p.lo.z) - 16},
-                        {px(p.lo.x), py(p.hi.z) - 16}, {px(p.lo.x), py(p.lo.z) + 2}},
+            placeLabel({{px(p.lo.x) + 3, py(p.hi.z) + 2},
+                        {px(p.lo.x) + 3, py(p.lo.z) - 16},
+                        {px(p.hi.x) - w - 3, py(p.hi.z) + 2},
+                        {px(p.hi.x) - w - 3, py(p.lo.z) - 16},
+                        {px(p.lo.x), py(p.hi.z) - 16},
+                        {px(p.lo.x), py(p.lo.z) + 2}},
                        name, kVolume, 11.5f);
         }
     }
@@ -546,7 +589,9 @@ private:
     void bodies() {
         for (auto& o : scene_.objects()) {
             if (!o->activeInHierarchy() || !o->get<eh::Rigidbody>() || !inLevel(o->position().y)) continue;
-            Rgb c = o->name() == "pohimangija" ? kPlayer : o->name() == "doktor" ? kDoctor : Rgb{0.75f, 0.35f, 0.0f};
+            Rgb c = o->name() == "pohimangija" ? kPlayer
+                    : o->name() == "doktor"    ? kDoctor
+                                               : Rgb{0.75f, 0.35f, 0.0f};
             for (const Part& p : parts_) {
                 const eh::SceneObject* at = &p.collider->object();
                 while (at && at != o.get() && !at->get<eh::Rigidbody>()) at = at->parent();
@@ -556,8 +601,10 @@ private:
                         outline(p.box, kDoctor, 1.0f, 3.0f);
                         const std::string& name = p.collider->object().name();
                         float w = font_.width(name, 10);
-                        placeLabel({{px(p.hi.x) - w - 2, py(p.hi.z) + 1}, {px(p.lo.x) + 2, py(p.hi.z) + 1},
-                                    {px(p.hi.x) - w - 2, py(p.lo.z) - 13}, {px(p.lo.x) + 2, py(p.lo.z) - 13}},
+                        placeLabel({{px(p.hi.x) - w - 2, py(p.hi.z) + 1},
+                                    {px(p.lo.x) + 2, py(p.hi.z) + 1},
+                                    {px(p.hi.x) - w - 2, py(p.lo.z) - 13},
+                                    {px(p.lo.x) + 2, py(p.lo.z) - 13}},
                                    name, kDoctor, 10);
                     }
                     continue;
@@ -568,8 +615,8 @@ private:
             Vec3 at = o->position(), ahead = at + o->forward() * 0.6f;
             image_->line(px(at.x), py(at.z), px(ahead.x), py(ahead.z), c, 2.0f);
             float x = px(at.x), y = py(at.z), w = font_.width(o->name(), 11.5f);
-            placeLabel({{x + 6, y + 4}, {x + 6, y - 18}, {x - w - 6, y + 4}, {x - w - 6, y - 18}}, o->name(), c,
-                       11.5f);
+            placeLabel({{x + 6, y + 4}, {x + 6, y - 18}, {x - w - 6, y + 4}, {x - w - 6, y - 18}}, o->name(),
+                       c, 11.5f);
         }
     }
 
@@ -579,7 +626,11 @@ private:
                 Vec3 p = o->position();
                 float x = px(p.x), y = py(p.z), w = font_.width(name, 12);
                 image_->disc(x, y, 5.0f, kMarker);
-                placeLabel({{x + 7, y + 1}, {x + 7, y - 16}, {x - w - 7, y + 1}, {x - w - 7, y - 16}, {x - w / 2, y + 8}},
+                placeLabel({{x + 7, y + 1},
+                            {x + 7, y - 16},
+                            {x - w - 7, y + 1},
+                            {x - w - 7, y - 16},
+                            {x - w / 2, y + 8}},
                            name, kMarker, 12);
             }
         for (const SpawnRow& row : spawnRows()) {
@@ -605,8 +656,8 @@ private:
                 image_->line(px(e.x), py(e.z), px(e.x + f.x * 0.5f), py(e.z + f.z * 0.5f), kExit, 2.0f);
                 std::string text = std::string(place.volume) + " exit";
                 float x = px(e.x), y = py(e.z), w = font_.width(text, 10.5f);
-                placeLabel({{x + 5, y + 2}, {x - w - 5, y + 2}, {x + 5, y - 15}, {x - w - 5, y - 15}}, text, kExit,
-                           10.5f);
+                placeLabel({{x + 5, y + 2}, {x - w - 5, y + 2}, {x + 5, y - 15}, {x - w - 5, y - 15}}, text,
+                           kExit, 10.5f);
             }
         }
         for (const Placement& d : doctorPlacements()) {
@@ -615,8 +666,8 @@ private:
             image_->diamond(x, y, 6.5f, kDoctor);
             std::string text = std::string("doctor at ") + d.table;
             float w = font_.width(text, 10.5f);
-            placeLabel({{x + 8, y - 6}, {x - w - 8, y - 6}, {x + 8, y + 4}, {x - w - 8, y - 16}}, text, kDoctor,
-                       10.5f);
+            placeLabel({{x + 8, y - 6}, {x - w - 8, y - 6}, {x + 8, y + 4}, {x - w - 8, y - 16}}, text,
+                       kDoctor, 10.5f);
         }
     }
 
@@ -628,7 +679,8 @@ private:
             y += size + 7;
         };
         line("escape-house: mainscene", kInk, 17);
-        line(std::string(level_.title) + " (y " + number(level_.lo) + " to " + number(level_.hi) + ")", kInk, 15);
+        line(std::string(level_.title) + " (y " + number(level_.lo) + " to " + number(level_.hi) + ")", kInk,
+             15);
         line("floor surface at y " + number(floor_));
         y += 6;
         line("North (+z) is up, x grows to the right.");
@@ -641,7 +693,9 @@ private:
             if (shape == 0) image_->fill(cx - 9, cy - 6, cx + 9, cy + 6, c);
             if (shape == 1) image_->line(cx - 9, cy, cx + 9, cy, c, 2.0f);
             if (shape == 2) image_->disc(cx, cy, 5, c);
-            if (shape == 3) image_->line(cx - 4, cy - 4, cx + 4, cy + 4, c, 2), image_->line(cx - 4, cy + 4, cx + 4, cy - 4, c, 2);
+            if (shape == 3)
+                image_->line(cx - 4, cy - 4, cx + 4, cy + 4, c, 2),
+                    image_->line(cx - 4, cy + 4, cx + 4, cy - 4, c, 2);
             if (shape == 4) image_->line(cx - 9, cy, cx + 9, cy, c, 1.5f, 3.0f);
             if (shape == 5) image_->diamond(cx, cy, 6.5f, c);
             label(x + 42, y, text);

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/game.h"
-#include "tools/check/room_exits.h"
-#include "tools/scenario/standing_spot.h"
 #include "enemy/seen_hiding.h"
+#include "game/game.h"
 #include "interaction/hiding_places.h"
 #include "interaction/spawn_rows.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
+#include "tools/check/room_exits.h"
+#include "tools/scenario/standing_spot.h"
 
 namespace {
 
@@ -23,10 +23,12 @@ std::string at(eh::Vec3 p) {
     return buf;
 }
 
-float flat(eh::Vec3 a, eh::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat(eh::Vec3 a, eh::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class HouseCheck {
-public:
+  public:
     explicit HouseCheck(eh::Engine& engine) : engine_(engine), physics_(engine.physics()) {}
 
     std::vector<std::string> run() {
@@ -41,13 +43,13 @@ public:
         for (const HidingPlace& place : kHidingPlaces) hidingPlace(place);
         for (std::size_t i = 0; i < kWaitingSpots.size(); ++i)
             if (!engine_.navigation().nearestPoint(kWaitingSpots[i], 0.5f))
-                problems_.push_back("doctor's waiting spot at table " + std::to_string(i + 1) + at(kWaitingSpots[i]) +
-                                    " is not on the walk mesh");
+                problems_.push_back("doctor's waiting spot at table " + std::to_string(i + 1) +
+                                    at(kWaitingSpots[i]) + " is not on the walk mesh");
         wayPoints();
         return problems_;
     }
 
-private:
+  private:
     template <std::size_t N>
     void items(const std::string& what, const std::array<eh::Vec3, N>& rows) {
         for (std::size_t i = 0; i < N; ++i) {
@@ -58,7 +60,8 @@ private:
                 problems_.push_back(name + " does not rest within 0.15 above a surface");
             if (!physics_.overlapCapsule(p + eh::Vec3{0.0f, 0.03f, 0.0f}, 0.02f, 0.06f).empty())
                 problems_.push_back(name + " is inside something solid");
-            if (!withinArmsReach(p)) problems_.push_back(name + ": the player can't walk to within arm's reach");
+            if (!withinArmsReach(p))
+                problems_.push_back(name + ": the player can't walk to within arm's reach");
         }
     }
 
@@ -91,7 +94,8 @@ private:
         auto spot = standingAt(physics_, place.exit + eh::Vec3{0.0f, 0.15f, 0.0f}, capsule_, player_);
         if (!spot || std::abs(spot->y - place.exit.y) > 0.15f)
             problems_.push_back(name + ": the exit point" + at(place.exit) + " is not free standing floor");
-        reach(name + " exit point" + at(place.exit), place.exit - eh::Vec3{0.0f, capsule_.height / 2, 0.0f}, 0.3f);
+        reach(name + " exit point" + at(place.exit), place.exit - eh::Vec3{0.0f, capsule_.height / 2, 0.0f},
+              0.3f);
     }
 
     // The player can walk from the start to within `reach` of the point.

@@ -5,13 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "tools/scenario/standing_spot.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation.h"
 #include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "tools/scenario/standing_spot.h"
 
 namespace {
 

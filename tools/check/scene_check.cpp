@@ -6,7 +6,8 @@
 #include "tools/check/house_check.h"
 
 std::vector<std::string> checkScenes() {
-    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(), std::cerr);
+    Game game(defaultScenesFolder(), eh::Store::inMemory(), std::make_unique<eh::RecordingWebOpener>(),
+              std::cerr);
     const eh::SceneLoader& loader = game.loader();
     std::vector<std::string> problems;
     bool house = false;
@@ -18,6 +19,7 @@ std::vector<std::string> checkScenes() {
             problems.push_back(e.what());
         }
     }
-    if (house) for (auto& p : checkHouse(game)) problems.push_back("mainscene: " + p);
+    if (house)
+        for (auto& p : checkHouse(game)) problems.push_back("mainscene: " + p);
     return problems;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/scenario/standing_spot.h"
 #include "platform/nav/navigation.h"
+#include "tools/scenario/standing_spot.h"
 
 std::optional<eh::Vec3> walkableIn(const eh::Navigation& navigation, const eh::Collider& volume,
                                    const std::function<bool(eh::Vec3)>& allowed) {

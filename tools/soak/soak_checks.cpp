@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "tools/scenario/path_follower.h"
 #include "enemy/ajataga1.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/store/store.h"
+#include "tools/scenario/path_follower.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 namespace {
 
 class AnimatorTest : public ProbeWorld {
-protected:
+  protected:
     // A walker with one pair of legs, two swings a metre.
     eh::Animator& startWalker() {
         start(R"({"objects": {"walker": {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "game/sounds.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_bank.h"
-#include "game/sounds.h"
-#include "platform/core/scene.h"
 #include "platform/core/camera.h"
+#include "platform/core/scene.h"
 #include "platform/render/model.h"
 
 namespace {

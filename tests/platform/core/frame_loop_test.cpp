@@ -11,7 +11,7 @@ using Log = std::vector<std::string>;
 
 // Starts a sequence at its first frame that notes each step; step 2 hides its own object when asked.
 class Stepper : public Probe {
-public:
+  public:
     float first_wait = 0.5f;
     bool hide_self = false;
     eh::SequenceHandle handle;
@@ -35,7 +35,7 @@ public:
 };
 
 class FrameLoopTest : public ProbeWorld {
-protected:
+  protected:
     FrameLoopTest() {
         registry_.add<Stepper>("Stepper")
             .field("tag", &Stepper::tag)
@@ -109,8 +109,8 @@ class DueTimeTest : public FrameLoopTest, public ::testing::WithParamInterface<D
 
 TEST_P(DueTimeTest, WaitResumesInTheFirstFrameWhoseClockHasReachedIt) {
     DueCase c = GetParam();
-    start(R"({"objects": {"s": {"components": {"Stepper": {"tag": "s", "first_wait": )" + std::to_string(c.wait) +
-          "}}}}}");
+    start(R"({"objects": {"s": {"components": {"Stepper": {"tag": "s", "first_wait": )" +
+          std::to_string(c.wait) + "}}}}}");
     frames(c.frame, c.dt);
     EXPECT_EQ(component<Stepper>("s").value, 0) << "resumed before frame " << c.frame;
     frames(1, c.dt);
@@ -132,7 +132,8 @@ TEST_F(FrameLoopTest, OverlappingCopiesKeepTheirOwnTimetables) {
     frames(60);
     Log steps;
     for (auto& line : probe_log)
-        if (line.find("step") != std::string::npos && line.find("ends") == std::string::npos) steps.push_back(line);
+        if (line.find("step") != std::string::npos && line.find("ends") == std::string::npos)
+            steps.push_back(line);
     EXPECT_EQ(steps, (Log{"30:s:step 2", "39:s:step 2", "60:s:step 3", "69:s:step 3"}));
 }
 
@@ -187,9 +188,10 @@ TEST_F(FrameLoopTest, MissingReferenceSkipsTheStepReportsOnceAndTheGameGoesOn) {
     }})");
     frames(3);
     EXPECT_EQ(logOf("2:"), (Log{"2:n:before", "2:a:frame"}));
-    EXPECT_EQ(errors_.str(),
-              "escape-house: missing reference NeedsOther.other on \"n\": that step was skipped; set it in the "
-              "scene file\n");
+    EXPECT_EQ(
+        errors_.str(),
+        "escape-house: missing reference NeedsOther.other on \"n\": that step was skipped; set it in the "
+        "scene file\n");
 }
 
 TEST_F(FrameLoopTest, ALongFrameIsPlayedAsAThirdOfASecond) {

@@ -34,7 +34,8 @@ TEST(WorldConventions, YawTurnsForwardAsTabled) {
 
 TEST(WorldConventions, EulerAnglesComposeZThenXThenY) {
     Vec3 e{30, 50, 70};
-    eh::Quat expected = eh::angleAxis(50, {0, 1, 0}) * eh::angleAxis(30, {1, 0, 0}) * eh::angleAxis(70, {0, 0, 1});
+    eh::Quat expected =
+        eh::angleAxis(50, {0, 1, 0}) * eh::angleAxis(30, {1, 0, 0}) * eh::angleAxis(70, {0, 0, 1});
     eh::Quat q = eh::quatFromEuler(e);
     EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-6f);
     expectNear(eh::eulerFromQuat(q), e, 1e-3f);
@@ -51,7 +52,7 @@ TEST(WorldConventions, MoveTowardsNeverPassesTheTarget) {
 }
 
 class SceneGraph : public ::testing::Test {
-protected:
+  protected:
     eh::Scene scene{"graph"};
     eh::SceneObject& parent = scene.create("parent");
     eh::SceneObject& child = scene.create("child", &parent);

@@ -1,14 +1,13 @@
 // The loader's own reading of JSON builds what nlohmann's parser builds, key order and repeated keys alike;
 // the files that it refuses are in the loader's tests.
-#include <gtest/gtest.h>
+#include "platform/core/scene_json.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/core/scene_json.h"
 
 namespace {
 

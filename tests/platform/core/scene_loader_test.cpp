@@ -11,7 +11,7 @@
 namespace {
 
 class NeedsButton : public eh::Behaviour {
-public:
+  public:
     eh::Ref<eh::Button> button;
 };
 
@@ -170,8 +170,12 @@ TEST_F(SceneLoaderTest, AReferenceToAnObjectWithoutTheDeclaredComponentIsAnError
             try {
                 loader_.load("world");
             } catch (const eh::SceneError& e) {
-                EXPECT_STREQ(e.what(), (folder_ / "world.json").string().append(
-                    ": /objects/b/components/NeedsButton/button: object \"a\" has no Button").c_str());
+                EXPECT_STREQ(
+                    e.what(),
+                    (folder_ / "world.json")
+                        .string()
+                        .append(": /objects/b/components/NeedsButton/button: object \"a\" has no Button")
+                        .c_str());
                 throw;
             }
         },
@@ -185,11 +189,13 @@ TEST_F(SceneLoaderTest, MissingFilesAndNamesThatAreNotPlainAreRefused) {
 }
 
 TEST_F(SceneLoaderTest, TheCheckListsEveryReferenceLeftUnset) {
-    write("world.json", R"({"objects": {"a": {"children": {"b": {"components": {"Probe": {"tag": "t"}}}}}}})");
+    write("world.json",
+          R"({"objects": {"a": {"children": {"b": {"components": {"Probe": {"tag": "t"}}}}}}})");
     auto problems = loader_.check("world");
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("/objects/a/children/b/components/Probe/other: reference Probe.other is not set"),
-              std::string::npos)
+    EXPECT_NE(
+        problems[0].find("/objects/a/children/b/components/Probe/other: reference Probe.other is not set"),
+        std::string::npos)
         << problems[0];
 }
 

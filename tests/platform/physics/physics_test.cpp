@@ -13,7 +13,7 @@ using Log = std::vector<std::string>;
 
 // Logs "frame:tag:what other" for every report it hears.
 class Listener : public Probe {
-public:
+  public:
     void onLoad() override {}
     void onStart() override {}
     void onFrame() override {}
@@ -24,7 +24,7 @@ public:
 };
 
 class PhysicsTest : public ProbeWorld {
-protected:
+  protected:
     PhysicsTest() { registry_.add<Listener>("Listener").field("tag", &Listener::tag); }
     void move(const std::string& name, eh::Vec3 p) { object(name).setPosition(p); }
     Log heard(const std::string& tag) const {
@@ -176,7 +176,7 @@ TEST_F(PhysicsTest, RaysAndOverlapsFindSolidCollidersAndTriggersWhenAsked) {
 }
 
 class WalkingTest : public PhysicsTest {
-protected:
+  protected:
     eh::FirstPersonController& start() {
         ProbeWorld::start(R"({"objects": {
             "ground": {"position": [0, -0.05, 0], "components": {"BoxCollider": {"size": [40, 0.1, 40]}}},

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "interaction/puutetundlikkus.h"
+#include "platform/app/widget_painter.h"
 #include "platform/render/model.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
 #include "platform/ui/button.h"
-#include "platform/app/widget_painter.h"
 #include "tests/platform/render/window_fixture.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // The occlusion map on its own: what the boxes hide, what they cannot, and what lies outside the view.
+#include "platform/render/occlusion_map.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/render/occlusion_map.h"
 #include "platform/render/scene_view.h"
 
 namespace {
@@ -42,16 +43,24 @@ TEST(OcclusionMap, HidesOnlyWhatIsSurelyBehindSolidBoxes) {
          {{{-2.25f, 0.0f, 5.0f}, {3.5f, 4.0f, 0.2f}}, {{2.25f, 0.0f, 5.0f}, {3.5f, 4.0f, 0.2f}}},
          {{0.0f, 0.0f, 10.0f}, {0.5f, 0.5f, 0.5f}},
          true},
-        {"behind two walls that meet", {{{-1.0f, 0.0f, 5.0f}, {2.0f, 4.0f, 0.2f}}, {{1.0f, 0.0f, 5.0f}, {2.0f, 4.0f, 0.2f}}},
+        {"behind two walls that meet",
+         {{{-1.0f, 0.0f, 5.0f}, {2.0f, 4.0f, 0.2f}}, {{1.0f, 0.0f, 5.0f}, {2.0f, 4.0f, 0.2f}}},
          kSmall,
          false},
         // Inside a box every face is turned away, and the renderer draws none of them.
         {"the eye inside a box", {{{0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}}}, kSmall, true},
-        {"beyond a wall that runs past the eye", {{{1.0f, 0.0f, 0.0f}, {0.2f, 4.0f, 20.0f}}},
-         {{3.0f, 0.0f, 5.0f}, unit}, false},
-        {"on the near side of a wall that runs past the eye", {{{1.0f, 0.0f, 0.0f}, {0.2f, 4.0f, 20.0f}}},
-         {{-1.0f, 0.0f, 5.0f}, unit}, true},
-        {"reaching past the eye behind a wall", {kWallAhead}, {{0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 12.0f}}, true},
+        {"beyond a wall that runs past the eye",
+         {{{1.0f, 0.0f, 0.0f}, {0.2f, 4.0f, 20.0f}}},
+         {{3.0f, 0.0f, 5.0f}, unit},
+         false},
+        {"on the near side of a wall that runs past the eye",
+         {{{1.0f, 0.0f, 0.0f}, {0.2f, 4.0f, 20.0f}}},
+         {{-1.0f, 0.0f, 5.0f}, unit},
+         true},
+        {"reaching past the eye behind a wall",
+         {kWallAhead},
+         {{0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 12.0f}},
+         true},
         {"a wall with no thickness hides nothing", {{{0.0f, 0.0f, 5.0f}, {4.0f, 4.0f, 0.0f}}}, kSmall, true},
         {"behind the eye", {}, {{0.0f, 0.0f, -5.0f}, unit}, false},
         {"far to the right", {}, {{20.0f, 0.0f, 5.0f}, unit}, false},

@@ -60,8 +60,9 @@ class WindowTest : public WindowFixture {
                 sum += luminance(p, std::clamp(x, 0, p.width - 1), std::clamp(y, 0, p.height - 1));
         return n ? static_cast<float>(sum / n) : 0.0f;
     }
-    static Region around(eh::Vec2 at, float half) { return {at.x - half, at.y - half, at.x + half, at.y + half}; }
-
+    static Region around(eh::Vec2 at, float half) {
+        return {at.x - half, at.y - half, at.x + half, at.y + half};
+    }
 };
 
 // The treatment room seen from its north end, looking south at its lamp.
@@ -168,12 +169,18 @@ TEST_F(WindowTest, LeavingOutHiddenModelsKeepsThePicture) {
         const char* room;
         eh::Vec3 at;
     } places[] = {
-        {"kitchen", {428.6f, 319.14f, 1012.0f}},     {"treatment room", {433.25f, 319.14f, 1012.0f}},
-        {"examination room", {438.5f, 319.14f, 1012.0f}}, {"office", {444.7f, 319.14f, 1012.0f}},
-        {"hall, west", {428.5f, 319.14f, 1019.0f}},  {"hall, middle", {437.5f, 319.14f, 1019.0f}},
-        {"hall, east", {445.0f, 319.14f, 1019.0f}},  {"study", {431.0f, 319.14f, 1024.7f}},
-        {"stair room", {440.0f, 319.14f, 1024.7f}},  {"box room", {446.0f, 319.14f, 1024.7f}},
-        {"cellar", {438.0f, 316.3f, 1023.3f}},       {"foot of the stairs", {436.0f, 316.3f, 1021.5f}},
+        {"kitchen", {428.6f, 319.14f, 1012.0f}},
+        {"treatment room", {433.25f, 319.14f, 1012.0f}},
+        {"examination room", {438.5f, 319.14f, 1012.0f}},
+        {"office", {444.7f, 319.14f, 1012.0f}},
+        {"hall, west", {428.5f, 319.14f, 1019.0f}},
+        {"hall, middle", {437.5f, 319.14f, 1019.0f}},
+        {"hall, east", {445.0f, 319.14f, 1019.0f}},
+        {"study", {431.0f, 319.14f, 1024.7f}},
+        {"stair room", {440.0f, 319.14f, 1024.7f}},
+        {"box room", {446.0f, 319.14f, 1024.7f}},
+        {"cellar", {438.0f, 316.3f, 1023.3f}},
+        {"foot of the stairs", {436.0f, 316.3f, 1021.5f}},
     };
     standInHouse(places[0].at, 0.0f, 0.0f);
     eh::SceneObject& player = object("pohimangija");

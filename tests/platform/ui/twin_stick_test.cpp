@@ -43,7 +43,7 @@ TEST(TouchSticksTest, TheLeftHalfWalksAndTheRightHalfLooks) {
 }
 
 class StickDriverTest : public HouseTest {
-protected:
+  protected:
     float walked(eh::StickDriver& driver, eh::Vec2 move, int n) {
         float z = object("pohimangija").position().z;
         for (int i = 0; i < n; ++i) {
