@@ -95,9 +95,9 @@ void BM_BakeHouse(benchmark::State& state) {
     House house;
     eh::WalkMeshInput input = eh::walkMeshInput(house.scene());
     eh::Navigation nav;
-    std::string problem;
     for (auto _ : state)
-        if (!nav.bake(input, eh::WalkMeshSettings{}, &problem)) state.SkipWithError(problem.c_str());
+        if (eh::Outcome baked = nav.bake(input, eh::WalkMeshSettings{}); !baked)
+            state.SkipWithError(baked.why().c_str());
     state.counters["triangles"] = static_cast<double>(input.triangles.size() / 3);
     state.counters["walkTriangles"] = static_cast<double>(nav.walkMeshTriangles().triangles.size() / 3);
 }

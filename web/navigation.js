@@ -33,13 +33,16 @@ function makeNavigation(core, generators) {
   };
 
   // c: cs ch slope height climb radius maxEdgeLen tileSize maxNodes maxAgents bmin(3) bmax(3)
+  // maxSimplificationError minRegionSize mergeRegionSize maxVertsPerPoly detailSampleCells detailSampleError
+  // maxAgentRadius, as platform/nav/bake_plan.h gives them (the generator squares the region sizes and scales
+  // the detail settings by the cell size and height).
   nav.bake = function (positions, indices, c) {
     nav.reset();
     var result = generators.generateTiledNavMesh(positions, indices, {
       cs: c[0], ch: c[1], walkableSlopeAngle: c[2], walkableHeight: c[3], walkableClimb: c[4],
-      walkableRadius: c[5], maxEdgeLen: c[6], maxSimplificationError: 1.3, minRegionArea: 8,
-      mergeRegionArea: 20, maxVertsPerPoly: 6, detailSampleDist: 6, detailSampleMaxError: 1, tileSize: c[7],
-      bounds: [[c[10], c[11], c[12]], [c[13], c[14], c[15]]],
+      walkableRadius: c[5], maxEdgeLen: c[6], maxSimplificationError: c[16], minRegionArea: c[17],
+      mergeRegionArea: c[18], maxVertsPerPoly: c[19], detailSampleDist: c[20], detailSampleMaxError: c[21],
+      tileSize: c[7], bounds: [[c[10], c[11], c[12]], [c[13], c[14], c[15]]],
     });
     if (!result.success) {
       nav.error = "walk-mesh bake failed: " + result.error;
@@ -49,7 +52,7 @@ function makeNavigation(core, generators) {
     nav.query = new core.NavMeshQuery(nav.mesh, { maxNodes: c[8] });
     nav.filter = nav.query.defaultFilter;
     nav.filter.includeFlags = kWalkFlag;
-    nav.crowd = new core.Crowd(nav.mesh, { maxAgents: c[9], maxAgentRadius: 1.0 });
+    nav.crowd = new core.Crowd(nav.mesh, { maxAgents: c[9], maxAgentRadius: c[22] });
     return 1;
   };
 

@@ -59,9 +59,8 @@ void Engine::load(std::string_view name) {
     audio_.setScene(scene_.get());
     physics_.load(*scene_);
     if (const auto& walk_mesh = scene_->walkMesh()) {
-        std::string problem;
-        if (!navigation_.bake(walkMeshInput(*scene_), *walk_mesh, &problem))
-            throw SceneError(loader_.fileOf(name), "/settings/walkMesh", "no walk mesh: " + problem);
+        if (Outcome baked = navigation_.bake(walkMeshInput(*scene_), *walk_mesh); !baked)
+            throw SceneError(loader_.fileOf(name), "/settings/walkMesh", "no walk mesh: " + baked.why());
     }
     for (auto& object : scene_->objects())
         for (auto& c : object->components()) {

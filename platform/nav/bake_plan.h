@@ -20,6 +20,15 @@ struct BakePlan {
     int walkable_height = 0, walkable_climb = 0, walkable_radius = 0;
     int max_edge_len = 0;
     int width = 0, height = 0;  // the whole grid, in cells
+    // Built in tiles of about this many cells a side, side by side where there are threads: one thread takes
+    // several hundred milliseconds over the house at the default cell size.
+    int tile_cells = 64;
+    float max_simplification_error = 1.3f;
+    // Regions smaller than this many cells a side are dropped; those smaller than the merge size are merged.
+    int min_region_size = 8, merge_region_size = 20;
+    int max_verts_per_poly = 6;
+    // The detail mesh samples every this many cells and keeps within this many cell heights.
+    float detail_sample_cells = 6.0f, detail_sample_error = 1.0f;
 };
 
 // The plan, or nothing with the reason when the input or the settings cannot be baked.

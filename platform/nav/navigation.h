@@ -3,16 +3,16 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/outcome.h"
 #include "platform/core/walk_mesh_settings.h"
 
 namespace eh {
 
+class Crowd;
 class NavAgent;
-class Scene;
 
 // Triangles in world space, three vertices each, wound counter-clockwise seen from above for floors.
 struct WalkMeshInput {
@@ -27,9 +27,9 @@ class Navigation {
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    // Bakes the walk mesh and puts every agent of the scene on it. Returns false, with a reason, if no walk
-    // mesh could be built.
-    bool bake(const WalkMeshInput& input, const WalkMeshSettings& settings, std::string* problem = nullptr);
+    // Bakes the walk mesh and puts every agent of the scene on it; fails, saying why, if no walk mesh could
+    // be built.
+    [[nodiscard]] Outcome bake(const WalkMeshInput& input, const WalkMeshSettings& settings);
     void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
     void clear();
@@ -52,17 +52,19 @@ class Navigation {
     friend class NavAgent;
     // Hands an agent's new speed, destination, stop or run to its crowd agent at once.
     void agentChanged(NavAgent& agent);
-    // Each back end's own, for the agent bookkeeping they share (navigation_agents.cpp): the agents, putting
-    // one in the crowd when a walk mesh is baked, taking it out, and dropping the walk mesh.
-    std::vector<NavAgent*>& agents();
-    void placeAgent(NavAgent& agent);
-    void unplaceAgent(NavAgent& agent);
+    void place(NavAgent& agent);
+    void unplace(NavAgent& agent);
+    void halt(NavAgent& agent);
+    void turn(NavAgent& agent, float dt);
     void dropWalkMesh();
-    // Puts every agent on the walk mesh just baked.
-    void placeAgents();
+    Vec3 toMesh(Vec3 world) const { return world - origin_; }
+    Vec3 toWorld(Vec3 local) const { return local + origin_; }
 
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Recast and Detour work in floats; the house sits hundreds of units from the world origin, so the walk
+    // mesh is built around a whole-numbered origin near its middle and points are moved in and out.
+    Vec3 origin_{0.0f};
+    std::unique_ptr<Crowd> crowd_;  // none without a walk mesh
+    std::vector<NavAgent*> agents_;
 };
 
 }  // namespace eh

@@ -73,9 +73,10 @@ class RoomExits {
             if (auto* leaf = engine_.scene().findByName(door.leaf)) leaves.push_back(leaf);
         if (auto* leaf = engine_.scene().findByName(kEscapeLeaf)) leaves.push_back(leaf);
         const auto& settings = engine_.scene().walkMesh();
-        std::string problem;
-        if (!settings || !shut_.bake(eh::walkMeshInput(engine_.scene(), leaves), *settings, &problem)) {
-            problems_.push_back("no walk mesh with the doors shut: " + problem);
+        eh::Outcome baked = settings ? shut_.bake(eh::walkMeshInput(engine_.scene(), leaves), *settings)
+                                     : eh::Outcome::failed("the scene has no walk-mesh settings");
+        if (!baked) {
+            problems_.push_back("no walk mesh with the doors shut: " + baked.why());
             return false;
         }
         start_ = shut_.nearestPoint(player_->position(), 1.5f);

@@ -85,8 +85,8 @@ class NavWorld : public ::testing::Test {
     }
 
     void bakeOrFail() {
-        std::string why;
-        ASSERT_TRUE(nav_.bake(eh::walkMeshInput(*scene_), eh::WalkMeshSettings{}, &why)) << why;
+        eh::Outcome baked = nav_.bake(eh::walkMeshInput(*scene_), eh::WalkMeshSettings{});
+        ASSERT_TRUE(baked) << baked.why();
     }
 
     eh::NavAgent& agent(Vec3 at, std::function<void(eh::SceneObject&)> before_adding = {}) {
@@ -294,8 +294,9 @@ TEST_F(NavWorld, BakeFailsWithAReasonAndLeavesNoMesh) {
         bakeOrFail();
         freshScene();
         c.build(*this);
-        std::string why;
-        EXPECT_FALSE(nav_.bake(eh::walkMeshInput(*scene_), c.settings, &why)) << c.name;
+        eh::Outcome baked = nav_.bake(eh::walkMeshInput(*scene_), c.settings);
+        const std::string& why = baked.why();
+        EXPECT_FALSE(baked) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         EXPECT_EQ(why.find('\n'), std::string::npos);
         EXPECT_FALSE(nav_.hasWalkMesh());
