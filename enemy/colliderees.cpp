@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/physics/collider.h"
 
@@ -49,17 +50,17 @@ eh::Sequence colliderees::doorOpened(float& lahti, bool& kinni, float seconds) {
 
 // Each waits as long as the player's own opening turn of that door.
 eh::Sequence colliderees::ootabust1lahti() {
-    return doorOpened(P::uks1lahti, P::uks1kinni, 1.8f);
+    return doorOpened(P::uks1lahti, P::uks1kinni, kUks1Turn.seconds);
 }
 eh::Sequence colliderees::ootabust2lahti() {
-    return doorOpened(P::uks2lahti, P::uks2kinni, 1.8f);
+    return doorOpened(P::uks2lahti, P::uks2kinni, kUks2Turn.seconds);
 }
 eh::Sequence colliderees::ootabust3lahti() {
-    return doorOpened(P::uks3lahti, P::uks3kinni, 1.4f);
+    return doorOpened(P::uks3lahti, P::uks3kinni, kUks3Turn.seconds);
 }
 eh::Sequence colliderees::ootabust4lahti() {
-    return doorOpened(P::uks4lahti, P::uks4kinni, 1.4f);
+    return doorOpened(P::uks4lahti, P::uks4kinni, kUks4Turn.seconds);
 }
 eh::Sequence colliderees::ootabust5lahti() {
-    return doorOpened(P::uks5lahti, P::uks5kinni, 2.0f);
+    return doorOpened(P::uks5lahti, P::uks5kinni, kUks5Turn.seconds);
 }

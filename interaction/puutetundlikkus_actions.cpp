@@ -2,6 +2,7 @@
 // It only sets turning values and starts the sequences that end them; the per-frame step does the turning.
 
 #include "enemy/liikumine.h"
+#include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
@@ -83,29 +84,29 @@ eh::Sequence puutetundlikkus::doorSettles(float& lahti, bool* kinni, float secon
 }
 
 eh::Sequence puutetundlikkus::uks1lahtis() {
-    return doorSettles(uks1lahti, &uks1kinni, 1.8f);
+    return doorSettles(uks1lahti, &uks1kinni, kUks1Turn.seconds);
 }
 eh::Sequence puutetundlikkus::uks2lahtis() {
-    return doorSettles(uks2lahti, &uks2kinni, 1.8f);
+    return doorSettles(uks2lahti, &uks2kinni, kUks2Turn.seconds);
 }
 eh::Sequence puutetundlikkus::uks3lahtis() {
-    return doorSettles(uks3lahti, nullptr, 1.4f);
+    return doorSettles(uks3lahti, nullptr, kUks3Turn.seconds);
 }
 eh::Sequence puutetundlikkus::uks4lahtis() {
-    return doorSettles(uks4lahti, &uks4kinni, 1.4f);
+    return doorSettles(uks4lahti, &uks4kinni, kUks4Turn.seconds);
 }
 eh::Sequence puutetundlikkus::uks5lahtis() {
-    return doorSettles(uks5lahti, nullptr, 2.0f);
+    return doorSettles(uks5lahti, nullptr, kUks5Turn.seconds);
 }
 
 eh::Sequence puutetundlikkus::kapplahtis() {
-    co_await eh::wait(1.8f);
+    co_await eh::wait(kArstikappTurn.seconds);
     arstikapplahti = 0.0f;
     arstikappkinni = false;
 }
 
 eh::Sequence puutetundlikkus::arstikapp2lahtis() {
-    co_await eh::wait(1.8f);
+    co_await eh::wait(kArstikapp2Turn.seconds);
     arstikapp2lahti = 0.0f;
     arstikapp2kinni = false;
 }
@@ -135,6 +136,6 @@ void puutetundlikkus::escape() {
 }
 
 eh::Sequence puutetundlikkus::loppmang() {
-    co_await eh::wait(2.0f);
+    co_await eh::wait(kPogenemisuksTurn.seconds);
     pogenemisukskeerlebs = false;
 }

@@ -1,9 +1,10 @@
 // The per-frame step: one fixed chain of tests that hides and relabels buttons, holds or drops the sticks
 // and turns every door and lid whose turning value is set. Each test sees what the earlier ones changed.
+#include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 
 void puutetundlikkus::turnAboutHinge(eh::SceneObject& leaf, const eh::SceneObject& hinge, eh::Vec3 axis) {
-    leaf.rotateAround(hinge.position(), axis, deltaTime() * 50.0f);
+    leaf.rotateAround(hinge.position(), axis, deltaTime() * kDoorTurnSpeed);
 }
 
 void puutetundlikkus::offerDrop(bool held, float code) {
@@ -69,7 +70,7 @@ void puutetundlikkus::turnDoorsAndCabinets() {
 }
 
 eh::Sequence puutetundlikkus::fridgekeerlebs() {
-    co_await eh::wait(2.0f);
+    co_await eh::wait(kFridgeTurn.seconds);
     fridgelahti = 0;
     fridgekinni = false;
 }

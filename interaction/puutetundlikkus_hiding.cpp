@@ -1,5 +1,6 @@
 // Hiding under the four tables, in the box and inside medicine cabinet 1. While hidden the player is pinned:
 // kinematic, held at a fixed spot every frame, and the button that brought him in reads "Out".
+#include "interaction/door_turns.h"
 #include "interaction/hiding_places.h"
 #include "interaction/puutetundlikkus.h"
 
@@ -139,7 +140,7 @@ eh::Sequence puutetundlikkus::justpeitiss() {
 }
 
 eh::Sequence puutetundlikkus::kappkinnis() {
-    co_await eh::wait(1.8f);
+    co_await eh::wait(kArstikappTurn.seconds);
     arstikapplahti = 0.0f;
     lahebpeitu->object().setActive(false);
     arstikappkinni = true;
@@ -148,7 +149,7 @@ eh::Sequence puutetundlikkus::kappkinnis() {
 }
 
 eh::Sequence puutetundlikkus::kapistvalja() {
-    co_await eh::wait(1.8f);
+    co_await eh::wait(kArstikappTurn.seconds);
     pohimangijabody->setKinematic(false);
     pohimangijacollider->setTrigger(false);
     arstikapplahti = 0.0f;

@@ -1,5 +1,6 @@
 // The safe's keypad: while the player enters the code the numeric keyboard stays up and is read every frame,
 // and the safe opens as soon as the typed text is the code, whether or not the player has finished.
+#include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 
@@ -37,7 +38,7 @@ void puutetundlikkus::closeKeyboard() {
 }
 
 eh::Sequence puutetundlikkus::seifavab() {
-    co_await eh::wait(1.5f);
+    co_await eh::wait(kSeifTurn.seconds);
     tahabseifiavada = 0.0f;
     seiflahti = true;
 }
