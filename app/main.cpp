@@ -49,9 +49,9 @@ int drawHousePlan(const Options& o) {
     for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3)
         triangles.push_back({mesh.vertices[mesh.triangles[i]], mesh.vertices[mesh.triangles[i + 1]],
                              mesh.vertices[mesh.triangles[i + 2]]});
-    std::string problem;
-    if (plan::drawFloorPlan(game.engine().scene(), o.level, o.floor_plan, &problem, &triangles)) return 0;
-    std::cerr << "escape-house: no floor plan: " << problem << '\n';
+    eh::Outcome drawn = plan::drawFloorPlan(game.engine().scene(), o.level, o.floor_plan, &triangles);
+    if (drawn) return 0;
+    std::cerr << "escape-house: no floor plan: " << drawn.why() << '\n';
     return 2;
 }
 

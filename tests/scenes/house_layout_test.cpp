@@ -21,7 +21,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
-#include "tools/check/floor_plan.h"
+#include "tools/check/house_facts.h"
+#include "tools/check/world_box.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(HouseLayout, SpawnRowsLieJustAboveASurfaceAndInsideNothing) {
 }
 
 TEST_F(HouseLayout, HiddenPlayersAreHeldInsideThePlaceAndLeaveOntoFreeFloor) {
-    for (const plan::HidingPlace& place : plan::hidingPlaces()) {
+    for (const plan::HidingPoints& place : plan::hidingPlaces()) {
         std::string name = std::string("hiding place ") + place.volume;
         const eh::Collider* volume = trigger(object(place.volume));
         ASSERT_NE(volume, nullptr) << name << ": no trigger volume of that name";
@@ -395,9 +396,9 @@ TEST_F(HouseLayout, PromptThresholdsFollowTheWallsThatPartTheirVolumes) {
         int passing;                // +1: positions above the value pass, -1: below
         std::vector<Vec3> players;  // where a player stands who should get the prompt
     };
-    const plan::HidingPlace* laud1 = nullptr;
-    const plan::HidingPlace* laud3 = nullptr;
-    for (const plan::HidingPlace& p : plan::hidingPlaces()) {
+    const plan::HidingPoints* laud1 = nullptr;
+    const plan::HidingPoints* laud3 = nullptr;
+    for (const plan::HidingPoints& p : plan::hidingPlaces()) {
         if (std::string(p.volume) == "laud1") laud1 = &p;
         if (std::string(p.volume) == "laud3") laud3 = &p;
     }
@@ -428,7 +429,7 @@ TEST_F(HouseLayout, PromptThresholdsFollowTheWallsThatPartTheirVolumes) {
                 << t.volume << ": a player" << at(p) << " is on the side that gets no prompt";
     }
     // The cabinet's hidden player is not offered table 1 through the wall.
-    for (const plan::HidingPlace& p : plan::hidingPlaces()) {
+    for (const plan::HidingPoints& p : plan::hidingPlaces()) {
         if (std::string(p.volume) == "peitukappi") {
             EXPECT_LT(p.held.x, 436.0f)
                 << "the cabinet's hidden player" << at(p.held) << " could hide at table 1";

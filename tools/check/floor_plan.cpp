@@ -1,28 +1,20 @@
+// The floor plan's drawing: the top view of one level, the fixed points over it and the legend beside it.
 #include "tools/check/floor_plan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
-// Static, so neither can clash with another copy of stb in the program.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-
-#include "enemy/seen_hiding.h"
-#include "interaction/hiding_places.h"
-#include "interaction/spawn_rows.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model.h"
+#include "tools/check/house_facts.h"
+#include "tools/check/raster.h"
+#include "tools/check/world_box.h"
 
 namespace plan {
 
@@ -30,169 +22,10 @@ using eh::Vec3;
 
 namespace {
 
-Vec3 vec3(const std::vector<float>& v, Vec3 fallback) {
-    return v.size() >= 3 ? Vec3{v[0], v[1], v[2]} : fallback;
-}
-
-}  // namespace
-
-// ------------------------------------------------------------------------------------------------ geometry
-
-bool WorldBox::contains(Vec3 p, float margin) const {
-    Vec3 local = glm::conjugate(rotation) * (p - center);
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(local[i]) > half[i] + margin) return false;
-    return true;
-}
-
-std::optional<std::pair<float, float>> WorldBox::spanAt(float x, float z) const {
-    eh::Quat back = glm::conjugate(rotation);
-    Vec3 a = back * (Vec3{x, 0.0f, z} - center);
-    Vec3 d = back * Vec3{0.0f, 1.0f, 0.0f};
-    float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-6f) {
-            if (std::abs(a[i]) > half[i]) return std::nullopt;
-            continue;
-        }
-        float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-        lo = std::max(lo, std::min(t0, t1));
-        hi = std::min(hi, std::max(t0, t1));
-    }
-    if (lo > hi) return std::nullopt;
-    return std::pair{lo, hi};
-}
-
-std::array<Vec3, 8> WorldBox::corners() const {
-    std::array<Vec3, 8> out;
-    for (int i = 0; i < 8; ++i)
-        out[i] = center + rotation * Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                          i & 4 ? half.z : -half.z};
-    return out;
-}
-
-Vec3 WorldBox::min() const {
-    Vec3 m{std::numeric_limits<float>::infinity()};
-    for (Vec3 c : corners()) m = glm::min(m, c);
-    return m;
-}
-
-Vec3 WorldBox::max() const {
-    Vec3 m{-std::numeric_limits<float>::infinity()};
-    for (Vec3 c : corners()) m = glm::max(m, c);
-    return m;
-}
-
-WorldBox worldBox(const eh::Collider& collider) {
-    const eh::SceneObject& o = collider.object();
-    Vec3 center = vec3(collider.center, Vec3{0.0f});
-    Vec3 size{1.0f};
-    if (auto* box = dynamic_cast<const eh::BoxCollider*>(&collider)) {
-        size = vec3(box->size, Vec3{1.0f});
-    } else if (auto* capsule = dynamic_cast<const eh::CapsuleCollider*>(&collider)) {
-        float d = 2.0f * capsule->radius;
-        size = {d, std::max(capsule->height, d), d};
-    } else if (auto* sphere = dynamic_cast<const eh::SphereCollider*>(&collider)) {
-        size = Vec3{2.0f * sphere->radius};
-    } else if (auto* mesh = dynamic_cast<const eh::MeshCollider*>(&collider);
-               mesh && mesh->points.size() >= 3) {
-        Vec3 lo{std::numeric_limits<float>::infinity()}, hi = -lo;
-        for (std::size_t i = 0; i + 2 < mesh->points.size(); i += 3) {
-            Vec3 p{mesh->points[i], mesh->points[i + 1], mesh->points[i + 2]};
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        center += (lo + hi) * 0.5f;
-        size = hi - lo;
-    }
-    return {o.position() + o.rotation() * (o.scale() * center), glm::abs(o.scale() * size) * 0.5f,
-            o.rotation()};
-}
-
-bool onBody(const eh::Collider& collider) {
-    for (const eh::SceneObject* o = &collider.object(); o; o = o->parent())
-        if (o->get<eh::Rigidbody>()) return true;
-    return false;
-}
-
-// ------------------------------------------------------------------------------------------------ fixed
-// points
-
-const std::vector<SpawnRow>& spawnRows() {
-    static const std::vector<SpawnRow> rows = [] {
-        std::vector<SpawnRow> r;
-        auto add = [&](const char* item, const auto& table) {
-            int row = 0;
-            for (Vec3 p : table) r.push_back({item, ++row, p});
-        };
-        add("kirka", kKirkaRows);
-        add("salakood", kSalakoodRows);
-        add("voti1", kVoti1Rows);
-        return r;
-    }();
-    return rows;
-}
-
-const std::vector<HidingPlace>& hidingPlaces() {
-    static const std::vector<HidingPlace> places = [] {
-        std::vector<HidingPlace> r;
-        // The box and the cabinet leave the player's yaw as the hold set it.
-        for (const ::HidingPlace& p : kHidingPlaces)
-            r.push_back({p.volume, p.held, p.exit, p.exitYaw.value_or(p.heldYaw)});
-        return r;
-    }();
-    return places;
-}
-
-const std::vector<Placement>& doctorPlacements() {
-    static const std::vector<Placement> placements = {
-        {"laud1", kWaitingSpots[0]},
-        {"laud2", kWaitingSpots[1]},
-        {"laud3", kWaitingSpots[2]},
-        {"laud4", kWaitingSpots[3]},
-    };
-    return placements;
-}
-
-const std::vector<Swing>& swings() {
-    static const std::vector<Swing> all = {
-        {"uks1", "uks1keerleb", 90.0f, -1},
-        {"uks2", "uks2keerleb", 90.0f, -1},
-        {"uks3", "uks3keerleb", 70.0f, 1},
-        {"uks4", "uks4keerleb", 70.0f, 1},
-        {"uks5", "uks5keerleb", 100.0f, -1},
-        {"arstikapiuks", "arstikappkeerleb", 90.0f, 1},
-        {"arstikapp2", "arstikapp2keerleb", 90.0f, 1},
-        {"fridgeuks", "fridgekeerleb", 100.0f, -1},
-        {"seifiuks", "seifiukskeerleb", 75.0f, -1},
-        {"pogenemisuks", "pogenemisukskeerleb", 100.0f, 1},
-    };
-    return all;
-}
-
-const std::vector<const char*>& markerNames() {
-    static const std::vector<const char*> names = {"kelder",   "pogenemisuks",  "arstikabinet",
-                                                   "Valisuks", "navmeshagent1", "animalgab",
-                                                   "lopeb",    "kinnikoht"};
-    return names;
-}
-
-// ------------------------------------------------------------------------------------------------ drawing
-
-namespace {
-
-struct Rgb {
-    float r, g, b;
-};
-
-Rgb mix(Rgb a, Rgb b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-constexpr Rgb kWhite{1, 1, 1}, kInk{0.1f, 0.1f, 0.12f}, kWall{0.25f, 0.26f, 0.3f},
-    kVolume{0.55f, 0.15f, 0.65f}, kDoor{0.7f, 0.12f, 0.1f}, kMarker{0.0f, 0.5f, 0.55f},
-    kWalk{0.3f, 0.75f, 0.35f}, kHeld{0.05f, 0.05f, 0.05f}, kExit{0.05f, 0.55f, 0.1f},
-    kDoctor{0.85f, 0.1f, 0.1f}, kPlayer{0.1f, 0.3f, 0.85f};
+constexpr Rgb kInk{0.1f, 0.1f, 0.12f}, kWall{0.25f, 0.26f, 0.3f}, kVolume{0.55f, 0.15f, 0.65f},
+    kDoor{0.7f, 0.12f, 0.1f}, kMarker{0.0f, 0.5f, 0.55f}, kWalk{0.3f, 0.75f, 0.35f},
+    kHeld{0.05f, 0.05f, 0.05f}, kExit{0.05f, 0.55f, 0.1f}, kDoctor{0.85f, 0.1f, 0.1f},
+    kPlayer{0.1f, 0.3f, 0.85f};
 
 struct Item {
     const char* name;
@@ -200,110 +33,6 @@ struct Item {
 };
 constexpr Item kItems[] = {
     {"kirka", {0.55f, 0.28f, 0.05f}}, {"salakood", {0.1f, 0.3f, 0.85f}}, {"voti1", {0.85f, 0.6f, 0.0f}}};
-
-class Image {
-  public:
-    Image(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, kWhite) {}
-    int width() const { return w_; }
-    int height() const { return h_; }
-    void blend(int x, int y, Rgb c, float a) {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_ || a <= 0.0f) return;
-        Rgb& p = px_[static_cast<std::size_t>(y) * w_ + x];
-        p = mix(p, c, std::min(a, 1.0f));
-    }
-    void fill(float x0, float y0, float x1, float y1, Rgb c, float a = 1.0f) {
-        for (int y = int(std::floor(y0)); y < int(std::ceil(y1)); ++y)
-            for (int x = int(std::floor(x0)); x < int(std::ceil(x1)); ++x) blend(x, y, c, a);
-    }
-    // An antialiased segment; `dash` > 0 draws dashes of that many pixels.
-    void line(float x0, float y0, float x1, float y1, Rgb c, float width = 1.0f, float dash = 0.0f,
-              float alpha = 1.0f) {
-        float len = std::hypot(x1 - x0, y1 - y0), r = width / 2 + 1;
-        for (int y = int(std::floor(std::min(y0, y1) - r)); y <= int(std::ceil(std::max(y0, y1) + r)); ++y)
-            for (int x = int(std::floor(std::min(x0, x1) - r)); x <= int(std::ceil(std::max(x0, x1) + r));
-                 ++x) {
-                float t = len > 0 ? std::clamp(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / (len * len),
-                                               0.0f, 1.0f)
-                                  : 0.0f;
-                if (dash > 0 && std::fmod(t * len, 2 * dash) > dash) continue;
-                float d = std::hypot(x - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0)));
-                blend(x, y, c, alpha * std::min(width / 2 + 0.5f - d, 1.0f));
-            }
-    }
-    void disc(float cx, float cy, float radius, Rgb c, float a = 1.0f) {
-        for (int y = int(cy - radius - 1); y <= int(cy + radius + 1); ++y)
-            for (int x = int(cx - radius - 1); x <= int(cx + radius + 1); ++x)
-                blend(x, y, c, a * std::clamp(radius + 0.5f - std::hypot(x - cx, y - cy), 0.0f, 1.0f));
-    }
-    void diamond(float cx, float cy, float radius, Rgb c) {
-        for (int y = int(cy - radius - 1); y <= int(cy + radius + 1); ++y)
-            for (int x = int(cx - radius - 1); x <= int(cx + radius + 1); ++x)
-                blend(x, y, c, std::clamp(radius + 0.5f - std::abs(x - cx) - std::abs(y - cy), 0.0f, 1.0f));
-    }
-    bool save(const std::filesystem::path& file) const {
-        std::vector<unsigned char> bytes;
-        bytes.reserve(px_.size() * 3);
-        for (Rgb p : px_)
-            for (float v : {p.r, p.g, p.b})
-                bytes.push_back(static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255));
-        return stbi_write_png(file.c_str(), w_, h_, 3, bytes.data(), w_ * 3) != 0;
-    }
-
-  private:
-    int w_, h_;
-    std::vector<Rgb> px_;
-};
-
-class Font {
-  public:
-    bool load(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        data_.assign(std::istreambuf_iterator<char>(in), {});
-        return !data_.empty() &&
-               stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
-    }
-    float width(const std::string& text, float size) const {
-        float scale = stbtt_ScaleForPixelHeight(&info_, size), w = 0;
-        for (unsigned char c : text) {
-            int advance, lsb;
-            stbtt_GetCodepointHMetrics(&info_, c, &advance, &lsb);
-            w += advance * scale;
-        }
-        return w;
-    }
-    // Text with its top left at (x, y), on a white halo so that it reads over any fill.
-    void draw(Image& image, float x, float y, const std::string& text, float size, Rgb colour) const {
-        float scale = stbtt_ScaleForPixelHeight(&info_, size);
-        int ascent, descent, gap;
-        stbtt_GetFontVMetrics(&info_, &ascent, &descent, &gap);
-        for (int pass = 0; pass < 2; ++pass) {
-            float pen = x;
-            for (unsigned char c : text) {
-                int w = 0, h = 0, xoff = 0, yoff = 0, advance = 0, lsb = 0;
-                unsigned char* glyph = stbtt_GetCodepointBitmap(&info_, 0, scale, c, &w, &h, &xoff, &yoff);
-                int gx = int(pen) + xoff, gy = int(y + ascent * scale) + yoff;
-                for (int j = 0; j < h; ++j)
-                    for (int i = 0; i < w; ++i) {
-                        float a = glyph[j * w + i] / 255.0f;
-                        if (pass == 1) {
-                            image.blend(gx + i, gy + j, colour, a);
-                            continue;
-                        }
-                        for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx)
-                                image.blend(gx + i + dx, gy + j + dy, kWhite, a * 0.8f);
-                    }
-                stbtt_FreeBitmap(glyph, nullptr);
-                stbtt_GetCodepointHMetrics(&info_, c, &advance, &lsb);
-                pen += advance * scale;
-            }
-        }
-    }
-
-  private:
-    std::vector<unsigned char> data_;
-    stbtt_fontinfo info_{};
-};
 
 struct Level {
     const char* name;
@@ -347,11 +76,10 @@ class Plan {
             }
     }
 
-    bool draw(const std::filesystem::path& png, std::string* problem,
-              const std::vector<std::array<Vec3, 3>>* walk_mesh) {
-        if (!(x1_ > x0_)) return fail(problem, "the scene has no solid colliders to draw");
+    eh::Outcome draw(const std::filesystem::path& png, const std::vector<std::array<Vec3, 3>>* walk_mesh) {
+        if (!(x1_ > x0_)) return eh::Outcome::failed("the scene has no solid colliders to draw");
         if (!floorLevel())
-            return fail(problem, std::string("no floor named \"ground\" on the ") + level_.title);
+            return eh::Outcome::failed(std::string("no floor named \"ground\" on the ") + level_.title);
         int map_w = int((x1_ - x0_) * kScale + 2 * kMargin), map_h = int((z1_ - z0_) * kScale + 2 * kMargin);
         image_.emplace(map_w + int(kLegend), std::max(map_h, 760));
         surfaces(walk_mesh);
@@ -362,15 +90,11 @@ class Plan {
         bodies();
         points();
         legend(float(map_w));
-        if (!image_->save(png)) return fail(problem, "cannot write " + png.string());
-        return true;
+        if (!image_->save(png)) return eh::Outcome::failed("cannot write " + png.string());
+        return eh::Outcome::ok();
     }
 
   private:
-    static bool fail(std::string* problem, std::string what) {
-        if (problem) *problem = std::move(what);
-        return false;
-    }
     float px(float x) const { return (x - x0_) * kScale + kMargin; }
     float py(float z) const { return (z1_ - z) * kScale + kMargin; }
     float wx(float column) const { return (column - kMargin) / kScale + x0_; }
@@ -643,7 +367,7 @@ class Plan {
             image_->line(x - 4, y + 4, x + 4, y - 4, c, 2.0f);
             label(x + 3, y + 1, std::to_string(row.row), c, 10.5f);
         }
-        for (const HidingPlace& place : hidingPlaces()) {
+        for (const HidingPoints& place : hidingPlaces()) {
             if (inLevel(place.held.y)) {
                 float x = px(place.held.x), y = py(place.held.z);
                 image_->disc(x, y, 5.0f, kHeld);
@@ -735,22 +459,19 @@ class Plan {
 
 }  // namespace
 
-bool drawFloorPlan(const eh::Scene& scene, const std::string& level, const std::filesystem::path& png,
-                   std::string* problem, const std::vector<std::array<Vec3, 3>>* walk_mesh) {
+eh::Outcome drawFloorPlan(const eh::Scene& scene, const std::string& level, const std::filesystem::path& png,
+                          const std::vector<std::array<Vec3, 3>>* walk_mesh) {
     const Level* chosen = nullptr;
     for (const Level& l : kLevels)
         if (level == l.name) chosen = &l;
-    if (!chosen) {
-        if (problem) *problem = "unknown level \"" + level + "\"; the house has ground and cellar";
-        return false;
-    }
+    if (!chosen)
+        return eh::Outcome::failed("unknown level \"" + level + "\"; the house has ground and cellar");
     static const std::filesystem::path kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     Font font;
-    if (!font.load(kFontFile)) {
-        if (problem) *problem = "cannot read the font " + kFontFile.string() + " (install fonts-dejavu-core)";
-        return false;
-    }
-    return Plan(scene, *chosen, font).draw(png, problem, walk_mesh);
+    if (!font.load(kFontFile))
+        return eh::Outcome::failed("cannot read the font " + kFontFile.string() +
+                                   " (install fonts-dejavu-core)");
+    return Plan(scene, *chosen, font).draw(png, walk_mesh);
 }
 
 }  // namespace plan
