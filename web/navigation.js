@@ -21,7 +21,8 @@ function makeNavigation(core, generators) {
   var nav = { mesh: null, query: null, crowd: null, agents: [], error: "" };
   var v = function (x, y, z) { return { x: x, y: y, z: z }; };
   var kWalkFlag = 1;
-  // A walkable polygon that one search keeps off: the filter takes only polygons with the walk flag.
+  // A walkable polygon that searches keep off while it is avoided: the filter takes only polygons with the walk
+  // flag.
   var kAvoidedFlag = 2;
 
   nav.reset = function () {
@@ -70,19 +71,15 @@ function makeNavigation(core, generators) {
     };
   };
 
-  nav.addAgent = function (at, reach, p) {
-    var hit = nav.nearest(at, reach);
-    if (!hit) return -1;
-    var agent = nav.crowd.addAgent(hit.nearestPoint, nav.params(p));
+  nav.addAgent = function (at, p) {
+    var agent = nav.crowd.addAgent(at, nav.params(p));
     if (!agent) return -1;
     nav.agents[agent.agentIndex] = agent;
     return agent.agentIndex;
   };
 
-  nav.requestTarget = function (index, to, reach) {
-    var hit = nav.nearest(to, reach);
-    if (!hit) return 0;
-    return nav.crowd.raw.requestMoveTarget(index, hit.nearestRef, core.vec3.toArray(hit.nearestPoint)) ? 1 : 0;
+  nav.setAvoided = function (ref, avoided) {
+    nav.mesh.setPolyFlags(ref, avoided ? kAvoidedFlag : kWalkFlag);
   };
 
   nav.halt = function (index) {
@@ -94,26 +91,10 @@ function makeNavigation(core, generators) {
     }
   };
 
-  // keepOff: points, three numbers each, whose polygons this one search keeps off.
-  nav.path = function (from, to, reach, maxPolys, keepOff) {
-    var start = nav.nearest(from, reach), end = nav.nearest(to, reach);
-    if (!start || !end) return null;
-    // The polygons to keep off lose their walk flag for this one search.
-    var avoided = [];
-    for (var k = 0; k + 2 < keepOff.length; k += 3) {
-      var hit = nav.nearest(v(keepOff[k], keepOff[k + 1], keepOff[k + 2]), reach);
-      if (hit && hit.nearestRef !== start.nearestRef && hit.nearestRef !== end.nearestRef) {
-        nav.mesh.setPolyFlags(hit.nearestRef, kAvoidedFlag);
-        avoided.push(hit.nearestRef);
-      }
-    }
-    var found = nav.query.findPath(start.nearestRef, end.nearestRef, start.nearestPoint, end.nearestPoint,
-      { filter: nav.filter, maxPathPolys: maxPolys });
-    avoided.forEach(function (ref) { nav.mesh.setPolyFlags(ref, kWalkFlag); });
-    if (!found.success || found.polys.size === 0 || found.polys.get(found.polys.size - 1) !== end.nearestRef)
-      return null;
-    var straight = nav.query.findStraightPath(start.nearestPoint, end.nearestPoint, found.polys,
-      { maxStraightPathPoints: maxPolys });
+  nav.path = function (startRef, from, endRef, to, maxPolys) {
+    var found = nav.query.findPath(startRef, endRef, from, to, { filter: nav.filter, maxPathPolys: maxPolys });
+    if (!found.success || found.polys.size === 0 || found.polys.get(found.polys.size - 1) !== endRef) return null;
+    var straight = nav.query.findStraightPath(from, to, found.polys, { maxStraightPathPoints: maxPolys });
     if (!straight.success) return null;
     var out = [];
     for (var i = 0; i < straight.straightPathCount * 3; ++i) out.push(straight.straightPath.get(i));

@@ -3,6 +3,7 @@
 // point here is in the walk mesh's own space, around the bake plan's origin.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,12 @@ struct CrowdAgentParams {
     bool operator==(const CrowdAgentParams&) const = default;
 };
 
+// A point on the walk mesh and the polygon it lies in (Detour's polygon reference).
+struct MeshHit {
+    std::uint64_t poly = 0;
+    Vec3 point{0.0f};
+};
+
 // An agent as the crowd last stepped it.
 struct CrowdAgentState {
     Vec3 position{0.0f};
@@ -47,20 +54,21 @@ class Crowd {
     [[nodiscard]] Outcome bake(const BakePlan& plan, const std::vector<float>& vertices,
                                const std::vector<int>& triangles);
 
-    std::optional<Vec3> nearest(Vec3 point, Vec3 reach) const;
-    // Straight segments from `from` to `to`, keeping off the polygons under the points of `avoid`.
-    std::optional<std::vector<Vec3>> path(Vec3 from, Vec3 to, Vec3 reach,
-                                          const std::vector<Vec3>& avoid) const;
+    // The nearest point of the walk mesh within `reach` (half sizes of a box) of `point`.
+    std::optional<MeshHit> nearest(Vec3 point, Vec3 reach) const;
+    // An avoided polygon is left out of every path until it is let back in.
+    void setAvoided(std::uint64_t poly, bool avoided);
+    // The corners of the path from one point of the walk mesh to another, both ends included; none when the
+    // search cannot reach `to`'s polygon.
+    std::optional<std::vector<Vec3>> path(const MeshHit& from, const MeshHit& to) const;
     // The walk mesh's triangles, wound either way.
     WalkMeshInput triangles() const;
 
-    // Puts an agent on the walk mesh nearest `at`; its index, or -1 when the mesh is not in reach or the
-    // crowd is full.
-    int add(Vec3 at, Vec3 reach, const CrowdAgentParams& params);
+    // Puts an agent at a point of the walk mesh; its index, or -1 when the crowd is full.
+    int add(const MeshHit& at, const CrowdAgentParams& params);
     void remove(int index);
     void setParams(int index, const CrowdAgentParams& params);
-    // Whether the walk mesh within `reach` of `to` gave the agent a target.
-    bool requestTarget(int index, Vec3 to, Vec3 reach);
+    bool requestTarget(int index, const MeshHit& to);
     void resetTarget(int index);
     // Stops the agent where it stands, this very step.
     void halt(int index);

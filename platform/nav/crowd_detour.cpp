@@ -23,7 +23,7 @@ static_assert(kCrowdUpdateFlags == (DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZ
                                     DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION));
 
 constexpr unsigned short kWalkFlag = 1;
-// A walkable polygon that one search keeps off.
+// A walkable polygon that searches keep off while it is avoided.
 constexpr unsigned short kAvoidedFlag = 2;
 
 struct RecastFree {
@@ -194,19 +194,7 @@ struct Crowd::Impl {
     std::unique_ptr<dtCrowd, DetourFree> crowd;
     dtQueryFilter filter;
 
-    struct Hit {
-        dtPolyRef ref;
-        Vec3 point;
-    };
-
-    std::optional<Hit> nearest(Vec3 point, Vec3 extents) const {
-        if (!query) return std::nullopt;
-        dtPolyRef ref = 0;
-        float at[3];
-        if (dtStatusFailed(query->findNearestPoly(&point.x, &extents.x, &filter, &ref, at)) || !ref)
-            return std::nullopt;
-        return Hit{ref, vec(at)};
-    }
+    static dtPolyRef ref(const MeshHit& hit) { return static_cast<dtPolyRef>(hit.poly); }
 
     Outcome build(const BakePlan& plan, const std::vector<float>& vertices,
                   const std::vector<int>& triangles);
@@ -335,17 +323,23 @@ Outcome Crowd::bake(const BakePlan& plan, const std::vector<float>& vertices,
     return impl_->build(plan, vertices, triangles);
 }
 
-std::optional<Vec3> Crowd::nearest(Vec3 point, Vec3 reach) const {
-    auto hit = impl_->nearest(point, reach);
-    if (!hit) return std::nullopt;
-    return hit->point;
+std::optional<MeshHit> Crowd::nearest(Vec3 point, Vec3 reach) const {
+    const dtNavMeshQuery* query = impl_->query.get();
+    if (!query) return std::nullopt;
+    dtPolyRef ref = 0;
+    float at[3];
+    if (dtStatusFailed(query->findNearestPoly(&point.x, &reach.x, &impl_->filter, &ref, at)) || !ref)
+        return std::nullopt;
+    return MeshHit{ref, vec(at)};
 }
 
-int Crowd::add(Vec3 at, Vec3 reach, const CrowdAgentParams& params) {
-    auto hit = impl_->nearest(at, reach);
-    if (!hit) return -1;
+void Crowd::setAvoided(std::uint64_t poly, bool avoided) {
+    impl_->mesh->setPolyFlags(static_cast<dtPolyRef>(poly), avoided ? kAvoidedFlag : kWalkFlag);
+}
+
+int Crowd::add(const MeshHit& at, const CrowdAgentParams& params) {
     dtCrowdAgentParams p = detourParams(params);
-    return impl_->crowd->addAgent(&hit->point.x, &p);
+    return impl_->crowd->addAgent(&at.point.x, &p);
 }
 
 void Crowd::remove(int index) {
@@ -357,9 +351,8 @@ void Crowd::setParams(int index, const CrowdAgentParams& params) {
     impl_->crowd->updateAgentParameters(index, &p);
 }
 
-bool Crowd::requestTarget(int index, Vec3 to, Vec3 reach) {
-    auto hit = impl_->nearest(to, reach);
-    return hit && impl_->crowd->requestMoveTarget(index, hit->ref, &hit->point.x);
+bool Crowd::requestTarget(int index, const MeshHit& to) {
+    return impl_->crowd->requestMoveTarget(index, Impl::ref(to), &to.point.x);
 }
 
 void Crowd::resetTarget(int index) {
@@ -383,31 +376,19 @@ CrowdAgentState Crowd::state(int index) const {
             a->targetState == DT_CROWDAGENT_TARGET_VALID};
 }
 
-std::optional<std::vector<Vec3>> Crowd::path(Vec3 from, Vec3 to, Vec3 reach,
-                                             const std::vector<Vec3>& avoid) const {
+std::optional<std::vector<Vec3>> Crowd::path(const MeshHit& from, const MeshHit& to) const {
     const Impl& m = *impl_;
-    auto start = m.nearest(from, reach);
-    auto end = m.nearest(to, reach);
-    if (!start || !end) return std::nullopt;
-    // The polygons to keep off lose their walk flag for this one search.
     dtQueryFilter filter = m.filter;
     filter.setExcludeFlags(kAvoidedFlag);
-    std::vector<dtPolyRef> avoided;
-    for (Vec3 p : avoid)
-        if (auto hit = m.nearest(p, reach); hit && hit->ref != start->ref && hit->ref != end->ref) {
-            m.mesh->setPolyFlags(hit->ref, kAvoidedFlag);
-            avoided.push_back(hit->ref);
-        }
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int count = 0;
-    dtStatus status = m.query->findPath(start->ref, end->ref, &start->point.x, &end->point.x, &filter,
+    dtStatus status = m.query->findPath(Impl::ref(from), Impl::ref(to), &from.point.x, &to.point.x, &filter,
                                         polys.data(), &count, kMaxPathPolys);
-    for (dtPolyRef ref : avoided) m.mesh->setPolyFlags(ref, kWalkFlag);
-    if (dtStatusFailed(status) || count == 0 || polys[static_cast<size_t>(count - 1)] != end->ref)
+    if (dtStatusFailed(status) || count == 0 || polys[static_cast<size_t>(count - 1)] != Impl::ref(to))
         return std::nullopt;
     std::vector<float> corners(static_cast<size_t>(kMaxPathPolys) * 3);
     int corner_count = 0;
-    if (dtStatusFailed(m.query->findStraightPath(&start->point.x, &end->point.x, polys.data(), count,
+    if (dtStatusFailed(m.query->findStraightPath(&from.point.x, &to.point.x, polys.data(), count,
                                                  corners.data(), nullptr, nullptr, &corner_count,
                                                  kMaxPathPolys)))
         return std::nullopt;

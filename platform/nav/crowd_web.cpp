@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -36,9 +37,9 @@ EM_JS(void, eh_nav_error, (char* out, int size), {
 EM_JS(void, eh_nav_reset, (), {
     if (Module["ehNav"]) Module["ehNav"].reset();
 });
-EM_JS(int, eh_nav_add_agent, (float x, float y, float z, float rx, float ry, float rz, const float* params), {
+EM_JS(int, eh_nav_add_agent, (float x, float y, float z, const float* params), {
     var nav = Module["ehNav"];
-    return nav.addAgent(nav.v(x, y, z), nav.v(rx, ry, rz), HEAPF32.subarray(params >> 2, (params >> 2) + 8));
+    return nav.addAgent(nav.v(x, y, z), HEAPF32.subarray(params >> 2, (params >> 2) + 8));
 });
 EM_JS(void, eh_nav_set_params, (int index, const float* params), {
     var nav = Module["ehNav"];
@@ -49,10 +50,11 @@ EM_JS(void, eh_nav_remove_agent, (int index), {
     nav.crowd.removeAgent(nav.agents[index]);
     delete nav.agents[index];
 });
-EM_JS(int, eh_nav_request_target, (int index, float x, float y, float z, float rx, float ry, float rz), {
-    var nav = Module["ehNav"];
-    return nav.requestTarget(index, nav.v(x, y, z), nav.v(rx, ry, rz));
+// Polygon references travel as doubles, which hold every one exactly.
+EM_JS(int, eh_nav_request_target, (int index, double poly, float x, float y, float z), {
+    return Module["ehNav"].crowd.raw.requestMoveTarget(index, poly, [ x, y, z ]) ? 1 : 0;
 });
+EM_JS(void, eh_nav_set_avoided, (double poly, int avoided), { Module["ehNav"].setAvoided(poly, avoided); });
 EM_JS(void, eh_nav_reset_target, (int index), { Module["ehNav"].agents[index].resetMoveTarget(); });
 EM_JS(void, eh_nav_halt, (int index), { Module["ehNav"].halt(index); });
 EM_JS(void, eh_nav_update, (float dt), { Module["ehNav"].crowd.update(dt); });
@@ -67,24 +69,23 @@ EM_JS(int, eh_nav_agent_state, (int index, float* position, float* velocity, flo
     // DT_CROWDAGENT_TARGET_VALID
     return raw.get_targetState() == 2 ? 1 : 0;
 });
-EM_JS(int, eh_nav_nearest, (float x, float y, float z, float rx, float ry, float rz, float* out), {
+// The polygon's reference, 0 for none, and its point at out.
+EM_JS(double, eh_nav_nearest, (float x, float y, float z, float rx, float ry, float rz, float* out), {
     var nav = Module["ehNav"];
     if (!nav.query) return 0;
     var hit = nav.nearest(nav.v(x, y, z), nav.v(rx, ry, rz));
     if (!hit) return 0;
     HEAPF32.set([ hit.nearestPoint.x, hit.nearestPoint.y, hit.nearestPoint.z ], out >> 2);
-    return 1;
+    return hit.nearestRef;
 });
-// The path's corners, three floats each, in a buffer the caller frees; their count, or -1 without a path. It
-// keeps off the polygons under the `avoid_count` points at `avoid`.
+// The path's corners, three floats each, in a buffer the caller frees; their count, or -1 without a path.
 EM_JS(int, eh_nav_path,
-      (float fx, float fy, float fz, float tx, float ty, float tz, float rx, float ry, float rz,
-       const float* avoid, int avoid_count, int max_polys, float** out),
+      (double from, float fx, float fy, float fz, double to, float tx, float ty, float tz, int max_polys,
+       float** out),
       {
           var nav = Module["ehNav"];
           if (!nav.query) return -1;
-          var keepOff = Array.from(HEAPF32.subarray(avoid >> 2, (avoid >> 2) + 3 * avoid_count));
-          var p = nav.path(nav.v(fx, fy, fz), nav.v(tx, ty, tz), nav.v(rx, ry, rz), max_polys, keepOff);
+          var p = nav.path(from, nav.v(fx, fy, fz), to, nav.v(tx, ty, tz), max_polys);
           if (!p) return -1;
           var buf = _malloc(Math.max(p.length, 1) * 4);
           HEAPF32.set(p, buf >> 2);
@@ -171,15 +172,21 @@ Outcome Crowd::bake(const BakePlan& plan, const std::vector<float>& vertices,
     return Outcome::failed(error);
 }
 
-std::optional<Vec3> Crowd::nearest(Vec3 point, Vec3 reach) const {
-    Vec3 out{0.0f};
-    if (!eh_nav_nearest(point.x, point.y, point.z, reach.x, reach.y, reach.z, &out.x)) return std::nullopt;
-    return out;
+std::optional<MeshHit> Crowd::nearest(Vec3 point, Vec3 reach) const {
+    MeshHit hit;
+    double poly = eh_nav_nearest(point.x, point.y, point.z, reach.x, reach.y, reach.z, &hit.point.x);
+    if (poly == 0) return std::nullopt;
+    hit.poly = static_cast<std::uint64_t>(poly);
+    return hit;
 }
 
-int Crowd::add(Vec3 at, Vec3 reach, const CrowdAgentParams& params) {
+void Crowd::setAvoided(std::uint64_t poly, bool avoided) {
+    eh_nav_set_avoided(static_cast<double>(poly), avoided);
+}
+
+int Crowd::add(const MeshHit& at, const CrowdAgentParams& params) {
     auto js = jsParams(params);
-    int index = eh_nav_add_agent(at.x, at.y, at.z, reach.x, reach.y, reach.z, js.data());
+    int index = eh_nav_add_agent(at.point.x, at.point.y, at.point.z, js.data());
     if (index >= 0) impl_->sent_params[static_cast<size_t>(index)] = params;
     return index;
 }
@@ -195,8 +202,9 @@ void Crowd::setParams(int index, const CrowdAgentParams& params) {
     sent = params;
 }
 
-bool Crowd::requestTarget(int index, Vec3 to, Vec3 reach) {
-    return eh_nav_request_target(index, to.x, to.y, to.z, reach.x, reach.y, reach.z) != 0;
+bool Crowd::requestTarget(int index, const MeshHit& to) {
+    return eh_nav_request_target(index, static_cast<double>(to.poly), to.point.x, to.point.y, to.point.z) !=
+           0;
 }
 
 void Crowd::resetTarget(int index) {
@@ -217,14 +225,11 @@ CrowdAgentState Crowd::state(int index) const {
     return s;
 }
 
-std::optional<std::vector<Vec3>> Crowd::path(Vec3 from, Vec3 to, Vec3 reach,
-                                             const std::vector<Vec3>& avoid) const {
-    std::vector<float> keep_off;
-    keep_off.reserve(avoid.size() * 3);
-    for (Vec3 p : avoid) keep_off.insert(keep_off.end(), {p.x, p.y, p.z});
+std::optional<std::vector<Vec3>> Crowd::path(const MeshHit& from, const MeshHit& to) const {
     float* corners = nullptr;
-    int count = eh_nav_path(from.x, from.y, from.z, to.x, to.y, to.z, reach.x, reach.y, reach.z,
-                            keep_off.data(), static_cast<int>(avoid.size()), kMaxPathPolys, &corners);
+    int count = eh_nav_path(static_cast<double>(from.poly), from.point.x, from.point.y, from.point.z,
+                            static_cast<double>(to.poly), to.point.x, to.point.y, to.point.z, kMaxPathPolys,
+                            &corners);
     if (count < 0) return std::nullopt;
     std::vector<Vec3> path;
     path.reserve(static_cast<size_t>(count));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/core/scene_object.h"
@@ -114,7 +115,8 @@ void Navigation::agentChanged(NavAgent& agent) {
     if (!agent.destination_changed_ || !agent.destination_) return;
     agent.destination_changed_ = false;
     agent.arrived_ = false;
-    if (!crowd_->requestTarget(agent.crowd_index_, toMesh(*agent.destination_), kDestinationReach))
+    auto to = crowd_->nearest(toMesh(*agent.destination_), kDestinationReach);
+    if (!to || !crowd_->requestTarget(agent.crowd_index_, *to))
         crowd_->resetTarget(agent.crowd_index_);  // nowhere to walk to: let it come to a stand
 }
 
@@ -123,7 +125,9 @@ void Navigation::place(NavAgent& agent) {
     SceneObject& object = agent.object();
     if (!object.activeInHierarchy()) return;
     Vec3 at = object.position();
-    int index = crowd_->add(toMesh(at), kReach, crowdParams(agent));
+    auto hit = crowd_->nearest(toMesh(at), kReach);
+    if (!hit) return;
+    int index = crowd_->add(*hit, crowdParams(agent));
     if (index < 0) return;
     agent.crowd_index_ = index;
     agent.last_position_ = at;
@@ -191,10 +195,19 @@ void Navigation::advance(float dt) {
 std::optional<std::vector<Vec3>> Navigation::findPath(Vec3 from, Vec3 to,
                                                       const std::vector<Vec3>& avoid) const {
     if (!crowd_) return std::nullopt;
-    std::vector<Vec3> keep_off;
-    keep_off.reserve(avoid.size());
-    for (Vec3 p : avoid) keep_off.push_back(toMesh(p));
-    auto path = crowd_->path(toMesh(from), toMesh(to), kReach, keep_off);
+    auto start = crowd_->nearest(toMesh(from), kReach);
+    auto end = crowd_->nearest(toMesh(to), kReach);
+    if (!start || !end) return std::nullopt;
+    // The polygons to keep off are left out of this one search.
+    std::vector<std::uint64_t> avoided;
+    for (Vec3 p : avoid)
+        if (auto hit = crowd_->nearest(toMesh(p), kReach);
+            hit && hit->poly != start->poly && hit->poly != end->poly) {
+            crowd_->setAvoided(hit->poly, true);
+            avoided.push_back(hit->poly);
+        }
+    auto path = crowd_->path(*start, *end);
+    for (std::uint64_t poly : avoided) crowd_->setAvoided(poly, false);
     if (path)
         for (Vec3& p : *path) p = toWorld(p);
     return path;
@@ -204,8 +217,8 @@ std::optional<Vec3> Navigation::nearestPoint(Vec3 point, float reach) const {
     if (!crowd_ || !(reach > 0.0f)) return std::nullopt;
     Vec3 local = toMesh(point);
     auto hit = crowd_->nearest(local, Vec3{reach});
-    if (!hit || glm::distance(*hit, local) > reach) return std::nullopt;
-    return toWorld(*hit);
+    if (!hit || glm::distance(hit->point, local) > reach) return std::nullopt;
+    return toWorld(hit->point);
 }
 
 WalkMeshInput Navigation::walkMeshTriangles() const {
