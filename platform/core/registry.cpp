@@ -38,13 +38,14 @@ std::string Registry::kindName(std::type_index target) const {
     return t ? t->name : "component";
 }
 
-std::string Registry::refusal(const std::string& name, std::type_index type) const {
+Outcome Registry::admits(const std::string& name, std::type_index type) const {
     if (find(name))
-        return "component type \"" + name + "\" is already registered; the second registration is refused";
+        return Outcome::failed("component type \"" + name +
+                               "\" is already registered; the second registration is refused");
     if (const ComponentType* first = find(type))
-        return "component type \"" + name + "\" is the type already registered as \"" + first->name +
-               "\"; the second registration is refused";
-    return {};
+        return Outcome::failed("component type \"" + name + "\" is the type already registered as \"" +
+                               first->name + "\"; the second registration is refused");
+    return Outcome::ok();
 }
 
 Outcome Registry::outcome() const {

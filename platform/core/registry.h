@@ -41,10 +41,10 @@ struct ClassVarInfo {
     std::function<void()> reset;  // back to its process-start value
 };
 
-// A rule the scene check holds a field's value to: the problem with it, or empty when it is sound.
+// A rule the scene check holds a field's value to: whether the value is sound, and why not.
 struct FieldCheck {
     std::string field;
-    std::function<std::string(const Component&)> problem;
+    std::function<Outcome(const Component&)> holds;
 };
 
 struct ComponentType {
@@ -92,10 +92,10 @@ class TypeBuilder {
         type_.refs.push_back({std::move(name), typeid(R), bind, isSet});
         return *this;
     }
-    // What the scene check says of a field's value, empty when it is sound.
-    TypeBuilder& check(std::string field, std::function<std::string(const T&)> problem) {
-        type_.checks.push_back({std::move(field), [problem = std::move(problem)](const Component& c) {
-                                    return problem(static_cast<const T&>(c));
+    // What the scene check says of a field's value.
+    TypeBuilder& check(std::string field, std::function<Outcome(const T&)> holds) {
+        type_.checks.push_back({std::move(field), [holds = std::move(holds)](const Component& c) {
+                                    return holds(static_cast<const T&>(c));
                                 }});
         return *this;
     }
@@ -129,8 +129,8 @@ class Registry {
         auto type = std::make_unique<ComponentType>(
             ComponentType{name, typeid(T), [] { return std::make_unique<T>(); }, {}, {}, {}, {}});
         ComponentType& declared = *type;
-        if (std::string why = refusal(name, typeid(T)); !why.empty()) {
-            refusals_.push_back(std::move(why));
+        if (Outcome admitted = admits(name, typeid(T)); !admitted) {
+            refusals_.push_back(admitted.why());
             refused_.push_back(std::move(type));
         } else {
             by_type_.emplace(typeid(T), type.get());
@@ -151,8 +151,8 @@ class Registry {
     void resetClassVariables() const;
 
   private:
-    // Why a registration of this name and type is refused, or empty when it is taken.
-    std::string refusal(const std::string& name, std::type_index type) const;
+    // Whether a registration of this name and type is taken, and why not.
+    Outcome admits(const std::string& name, std::type_index type) const;
 
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
     std::map<std::type_index, const ComponentType*> by_type_;
