@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 
 namespace {
@@ -17,7 +18,7 @@ void BM_HouseFrameUnderTable3(benchmark::State& state) {
     engine.scene().findByName("doktor")->setActive(false);
     // Past the held-back start, then under the table long enough for the sequences to pile up.
     for (int i = 0; i < 11 * 60; ++i) engine.frame(1.0 / 60.0);
-    puutetundlikkus::mislauall = 3.0f;
+    puutetundlikkus::mislauall = kTable3;
     for (int i = 0; i < 3 * 60; ++i) engine.frame(1.0 / 60.0);
     for (auto _ : state) engine.frame(1.0 / 60.0);
     state.counters["sequences"] = static_cast<double>(engine.scheduler().size());

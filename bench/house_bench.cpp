@@ -7,6 +7,7 @@
 
 #include "enemy/liikumine.h"
 #include "game/game.h"
+#include "interaction/codes.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/first_person_controller.h"
@@ -66,7 +67,7 @@ void BM_HouseFrameDoctorChasesThroughDoorway(benchmark::State& state) {
     player->setPosition({437.6f, 319.14f, 1012.4f});
     auto chaseFromTheHall = [&] {
         doctor->setPosition(inTheHall);
-        liikumine::kuhuliigub = 5;
+        liikumine::kuhuliigub = kChasesPlayer;
     };
     chaseFromTheHall();
     // The first run opens the door for him; the ones measured find it open.
@@ -84,7 +85,7 @@ void BM_HouseFrameDoctorChasesThroughDoorway(benchmark::State& state) {
         }
         engine.frame(1.0 / 60.0);
     }
-    if (liikumine::kuhuliigub != 5) state.SkipWithError("the chase ended");
+    if (liikumine::kuhuliigub != kChasesPlayer) state.SkipWithError("the chase ended");
     state.counters["runs"] = static_cast<double>(runs);
 }
 BENCHMARK(BM_HouseFrameDoctorChasesThroughDoorway)->Unit(benchmark::kMicrosecond);

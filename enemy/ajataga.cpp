@@ -2,6 +2,7 @@
 
 #include "enemy/liikumine.h"
 #include "enemy/seen_hiding.h"
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/physics/collider.h"
 
@@ -16,12 +17,12 @@ void ajataga::onTriggerEnter(eh::Collider& other) {
     if (other.object().name() != "pohimangija") return;
     float just = puutetundlikkus::justpeitis;
     if (!puutetundlikkus::peidab) {
-        liikumine::kuhuliigub = 5;
-    } else if (just != 0.0f && just != 3.0f) {
+        liikumine::kuhuliigub = kChasesPlayer;
+    } else if (just != kNoHidingPlace && just != kTable3) {
         justpeitistoene();
         freeze();
     }
-    if (puutetundlikkus::peidab && just == 3.0f && doktor->position().x < kTable3SightX) {
+    if (puutetundlikkus::peidab && just == kTable3 && doktor->position().x < kTable3SightX) {
         justpeitistoene();
         freeze();
     }
@@ -31,7 +32,7 @@ void ajataga::freeze() {
     doktor->lookAt(pohimangija->position());
     doktoriagent->stop();
     doktorianim->enabled = false;
-    liikumine::kuhuliigub = 0;
+    liikumine::kuhuliigub = kWaitsAtHidingPlace;
     ootabetvaljatuleks = true;
 }
 
@@ -42,14 +43,14 @@ void ajataga::justpeitistoene() {
     float just = puutetundlikkus::justpeitis;
     for (std::size_t table = 1; table <= kWaitingSpots.size(); ++table)
         if (just == static_cast<float>(table)) doktor->setPosition(kWaitingSpots[table - 1]);
-    if (just == 1.0f) doktoriagent->setDestination(navmeshagent1->position());
+    if (just == kTable1) doktoriagent->setDestination(navmeshagent1->position());
     freeze();
     kuhuliigub->object().setActive(true);
     kuhuliigub->setText("I think he can see me!");
 }
 
 void ajataga::onFrame() {
-    if (liikumine::kuhuliigub == 5) {
+    if (liikumine::kuhuliigub == kChasesPlayer) {
         doktoriagent->setDestination(pohimangija->position());
         doktoriagent->setSpeed(2.5f);
         doktorianim->speed = 2.0f;
@@ -61,7 +62,7 @@ void ajataga::onFrame() {
         doktorianim->enabled = true;
         kuhuliigub->object().setActive(false);
         doktoriagent->run();
-        liikumine::kuhuliigub = 5;
+        liikumine::kuhuliigub = kChasesPlayer;
         ootabetvaljatuleks = false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interaction/codes.h"
 #include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/physics/collider.h"
@@ -19,18 +20,23 @@ struct colliderees::Door {
 using P = puutetundlikkus;
 
 const colliderees::Door colliderees::kDoors[5] = {
-    {"arstiuks", &P::uks1lahti, &P::uks1kinni, 1.0f, &colliderees::uks1audio, &colliderees::ootabust1lahti},
-    {"arstiuks2", &P::uks2lahti, &P::uks2kinni, 1.0f, &colliderees::uks2aduio, &colliderees::ootabust2lahti},
-    {"arstiuks3", &P::uks3lahti, &P::uks3kinni, 2.0f, &colliderees::uks3audio, &colliderees::ootabust3lahti},
-    {"arstiuks4", &P::uks4lahti, &P::uks4kinni, 2.0f, &colliderees::uks4aduio, &colliderees::ootabust4lahti},
-    {"arstiuks5", &P::uks5lahti, &P::uks5kinni, 2.0f, &colliderees::uks5aduio, &colliderees::ootabust5lahti},
+    {"arstiuks", &P::uks1lahti, &P::uks1kinni, kTurnsOneWay, &colliderees::uks1audio,
+     &colliderees::ootabust1lahti},
+    {"arstiuks2", &P::uks2lahti, &P::uks2kinni, kTurnsOneWay, &colliderees::uks2aduio,
+     &colliderees::ootabust2lahti},
+    {"arstiuks3", &P::uks3lahti, &P::uks3kinni, kTurnsOtherWay, &colliderees::uks3audio,
+     &colliderees::ootabust3lahti},
+    {"arstiuks4", &P::uks4lahti, &P::uks4kinni, kTurnsOtherWay, &colliderees::uks4aduio,
+     &colliderees::ootabust4lahti},
+    {"arstiuks5", &P::uks5lahti, &P::uks5kinni, kTurnsOtherWay, &colliderees::uks5aduio,
+     &colliderees::ootabust5lahti},
 };
 
 // Door 5 opens for him also while it is locked for the player.
 void colliderees::onTriggerEnter(eh::Collider& other) {
     const std::string& name = other.object().name();
     for (const Door& door : kDoors) {
-        if (name != door.name || !*door.kinni || *door.lahti != 0.0f) continue;
+        if (name != door.name || !*door.kinni || *door.lahti != kStill) continue;
         myagent->stop();
         doktorioma->enabled = false;
         *door.lahti = door.opening;
@@ -42,7 +48,7 @@ void colliderees::onTriggerEnter(eh::Collider& other) {
 // He walks on at the end whatever happened meanwhile; after a catch the pin step stops him again.
 eh::Sequence colliderees::doorOpened(float& lahti, bool& kinni, float seconds) {
     co_await eh::wait(seconds);
-    lahti = 0.0f;
+    lahti = kStill;
     kinni = false;
     myagent->run();
     doktorioma->enabled = true;

@@ -1,5 +1,6 @@
 #include "enemy/liikumine.h"
 
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 
 namespace {
@@ -22,25 +23,25 @@ void liikumine::onStart() {
 // destination set last in the frame is the one the agent follows.
 void liikumine::onFrame() {
     squeaks();
-    walkToItem(6, voti1);
-    walkToItem(7, voti);
-    walkToItem(8, axe);
+    walkToItem(kToDoor5Key, voti1);
+    walkToItem(kToEscapeKey, voti);
+    walkToItem(kToAxe, axe);
     chase();
     walkToCellar();
-    walkToWayPoint(2, pogenemisuks, false);
-    walkToWayPoint(3, arstikabinet, true);
-    walkToWayPoint(4, Valisuks, true);
+    walkToWayPoint(kToEscapeDoor, pogenemisuks, false);
+    walkToWayPoint(kToHisCabinet, arstikabinet, true);
+    walkToWayPoint(kToOuterDoor, Valisuks, true);
 }
 
 void liikumine::squeaks() {
-    if (kasqueak == 5) squeaked(*squeak);
-    if (kasqueak == 17) squeaked(*squeak1);
-    if (kasqueak == 23) squeaked(*squeak2);
+    if (kasqueak == kSqueakDraw) squeaked(*squeak);
+    if (kasqueak == kSqueak1Draw) squeaked(*squeak1);
+    if (kasqueak == kSqueak2Draw) squeaked(*squeak2);
 }
 
 void liikumine::squeaked(eh::AudioSource& sound) {
     sound.play();
-    kasqueak = 0;
+    kasqueak = kJustSqueaked;
     stop(squeakTimer_);
     start(jahs());
 }
@@ -49,7 +50,7 @@ eh::Sequence liikumine::squeaki() {
     co_await eh::wait(2.0f);
     kasqueak = randomRange(1, 30);
     // A squeak draw leaves the timer ended: the per-frame step plays it and starts the pause.
-    if (kasqueak == 17 || kasqueak == 23 || kasqueak == 5) co_return;
+    if (kasqueak == kSqueak1Draw || kasqueak == kSqueak2Draw || kasqueak == kSqueakDraw) co_return;
     squeakTimer_ = start(squeaki());
 }
 
@@ -70,17 +71,17 @@ void liikumine::walkToItem(int target, const eh::Ref<eh::SceneObject>& item) {
 }
 
 void liikumine::chase() {
-    if (kuhuliigub != 5) return;
-    if (puutetundlikkus::peidab && puutetundlikkus::justpeitis == 0.0f) kuhuliigub = 1;
-    if (glm::distance(pohimangija->position(), object().position()) > kChaseRange) kuhuliigub = 1;
+    if (kuhuliigub != kChasesPlayer) return;
+    if (puutetundlikkus::peidab && puutetundlikkus::justpeitis == kNoHidingPlace) kuhuliigub = kToCellar;
+    if (glm::distance(pohimangija->position(), object().position()) > kChaseRange) kuhuliigub = kToCellar;
     myagent->setDestination(pohimangija->position());
 }
 
 void liikumine::walkToCellar() {
-    if (kuhuliigub != 1) return;
+    if (kuhuliigub != kToCellar) return;
     if (arrivedAt(*kelder)) {
-        if (puutetundlikkus::peidab && puutetundlikkus::mislauall == 4.0f)
-            kuhuliigub = 3;
+        if (puutetundlikkus::peidab && puutetundlikkus::mislauall == kTable4)
+            kuhuliigub = kToHisCabinet;
         else if (puutetundlikkus::voti1ukslahti)
             kuhuliigub = drawTarget();
         // Before door 5 is unlocked he stays in the cellar until something calls him away.
@@ -94,5 +95,5 @@ void liikumine::walkToWayPoint(int target, const eh::Ref<eh::SceneObject>& point
     if (!onlyOnceUnlocked || puutetundlikkus::voti1ukslahti)
         myagent->setDestination(point->position());
     else
-        kuhuliigub = 1;
+        kuhuliigub = kToCellar;
 }

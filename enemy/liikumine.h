@@ -1,6 +1,7 @@
 // The doctor's walk between way points, chosen by his target, and his squeaks at random moments.
 #pragma once
 
+#include "interaction/codes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
@@ -21,12 +22,12 @@ class liikumine : public eh::Behaviour {
     eh::Ref<eh::AudioSource> squeak;
     eh::Ref<eh::AudioSource> squeak1;
     eh::Ref<eh::AudioSource> squeak2;
-    // The last squeak draw, 1 to 29; 0 right after a squeak.
-    int kasqueak = 0;
+    // The last squeak draw, 1 to 29 (interaction/codes.h names the three that squeak).
+    int kasqueak = kJustSqueaked;
     eh::Ref<eh::SceneObject> pogenemisuks;
 
-    // The doctor's target: 0 waits at a hiding place, 1 to 4 way points, 5 chases the player, 6 to 8 items.
-    static inline int kuhuliigub = 0;
+    // The doctor's target, one of the codes of interaction/codes.h.
+    static inline int kuhuliigub = kWaitsAtHidingPlace;
 
     void onStart() override;
     void onFrame() override;
@@ -39,7 +40,8 @@ class liikumine : public eh::Behaviour {
     // The squeak timer that runs now, if any: there is never more than one.
     eh::SequenceHandle squeakTimer_;
 
-    int drawTarget() { return randomRange(1, 5); }
+    // One of his way points, the cellar to the outer door.
+    int drawTarget() { return randomRange(kToCellar, kToOuterDoor + 1); }
     bool arrivedAt(const eh::SceneObject& point) const;
     void walkToItem(int target, const eh::Ref<eh::SceneObject>& item);
     void chase();

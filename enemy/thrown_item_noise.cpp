@@ -1,34 +1,35 @@
 #include "enemy/thrown_item_noise.h"
 
 #include "enemy/liikumine.h"
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 
-template <int DropCode, int Target, bool NeedsDoor5Unlocked>
+template <const float& DropCode, int Target, bool NeedsDoor5Unlocked>
 void ThrownItemNoise<DropCode, Target, NeedsDoor5Unlocked>::onStart() {
     justviskasin = 0;
 }
 
-template <int DropCode, int Target, bool NeedsDoor5Unlocked>
+template <const float& DropCode, int Target, bool NeedsDoor5Unlocked>
 void ThrownItemNoise<DropCode, Target, NeedsDoor5Unlocked>::onContactBegin(eh::Collision& contact) {
-    if (contact.object.name() != "ground" ||
-        puutetundlikkus::viskasinasjamaha != static_cast<float>(DropCode) || justviskasin != 0)
+    if (contact.object.name() != "ground" || puutetundlikkus::viskasinasjamaha != DropCode ||
+        justviskasin != 0)
         return;
     lol->play();
     justviskasin = 1;
     start(jah());
     // The sound plays also when it lures nobody.
-    if (liikumine::kuhuliigub != 5 && (!NeedsDoor5Unlocked || puutetundlikkus::voti1ukslahti))
+    if (liikumine::kuhuliigub != kChasesPlayer && (!NeedsDoor5Unlocked || puutetundlikkus::voti1ukslahti))
         liikumine::kuhuliigub = Target;
 }
 
-template <int DropCode, int Target, bool NeedsDoor5Unlocked>
+template <const float& DropCode, int Target, bool NeedsDoor5Unlocked>
 eh::Sequence ThrownItemNoise<DropCode, Target, NeedsDoor5Unlocked>::jah() {
     co_await eh::wait(0.5f);
     justviskasin = 0;
 }
 
-template class ThrownItemNoise<1, 7, false>;
-template class ThrownItemNoise<2, 6, true>;
-template class ThrownItemNoise<3, 8, true>;
+template class ThrownItemNoise<kDroppedEscapeKey, kToEscapeKey, false>;
+template class ThrownItemNoise<kDroppedDoor5Key, kToDoor5Key, true>;
+template class ThrownItemNoise<kDroppedAxe, kToAxe, true>;

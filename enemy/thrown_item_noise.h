@@ -3,11 +3,12 @@
 // the target they set and whether door 5 must be unlocked first.
 #pragma once
 
+#include "interaction/codes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
-template <int DropCode, int Target, bool NeedsDoor5Unlocked>
+template <const float& DropCode, int Target, bool NeedsDoor5Unlocked>
 class ThrownItemNoise : public eh::Behaviour {
   public:
     eh::Ref<eh::AudioSource> lol;
@@ -22,10 +23,10 @@ class ThrownItemNoise : public eh::Behaviour {
 };
 
 // On the key voti, the key voti1 and the axe.
-using viskasmaha1 = ThrownItemNoise<1, 7, false>;
-using viskasmaha = ThrownItemNoise<2, 6, true>;
-using vaskasmaha2 = ThrownItemNoise<3, 8, true>;
+using viskasmaha1 = ThrownItemNoise<kDroppedEscapeKey, kToEscapeKey, false>;
+using viskasmaha = ThrownItemNoise<kDroppedDoor5Key, kToDoor5Key, true>;
+using vaskasmaha2 = ThrownItemNoise<kDroppedAxe, kToAxe, true>;
 
-extern template class ThrownItemNoise<1, 7, false>;
-extern template class ThrownItemNoise<2, 6, true>;
-extern template class ThrownItemNoise<3, 8, true>;
+extern template class ThrownItemNoise<kDroppedEscapeKey, kToEscapeKey, false>;
+extern template class ThrownItemNoise<kDroppedDoor5Key, kToDoor5Key, true>;
+extern template class ThrownItemNoise<kDroppedAxe, kToAxe, true>;

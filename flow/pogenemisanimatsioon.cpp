@@ -1,11 +1,12 @@
 #include "flow/pogenemisanimatsioon.h"
 
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 
 void pogenemisanimatsioon::onFrame() {
     if (!puutetundlikkus::pogenenud) return;
-    puutetundlikkus::kasonkaes = 1.0f;
+    puutetundlikkus::kasonkaes = kEndingPlays;
     pohimangija->setEulerAngles({0.0f, -90.0f, 0.0f});
     // A drift per frame, not per second.
     pohimangija->setPosition(eh::moveTowards(pohimangija->position(), animalgab->position(), 0.01f));

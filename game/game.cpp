@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "enemy/enemy_scripts.h"
 #include "flow/flow_scripts.h"
 #include "game/sounds.h"
@@ -18,6 +22,12 @@ const eh::Registry& gameRegistry() {
         registerFlowScripts(r);
         registerInteractionScripts(r);
         registerSceneryScripts(r);
+        // A slip in the lists above: the game goes on with the first registration of each.
+        if (eh::Outcome taken = r.outcome(); !taken) {
+            std::istringstream refusals(taken.why());
+            for (std::string line; std::getline(refusals, line);)
+                std::cerr << kGameName << ": " << line << '\n';
+        }
         return r;
     }();
     return registry;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "interaction/codes.h"
 #include "interaction/door_turner.h"
 #include "interaction/puutetundlikkus.h"
 #include "interaction/textmesh.h"
@@ -86,26 +87,26 @@ void registerInteractionScripts(eh::Registry& registry) {
         .state("misasi", &P::misasi)
         .state("salakoodspawnib", &P::salakoodspawnib)
         .state("kirkaspawnib", &P::kirkaspawnib)
-        .classVar("uks1lahti", &P::uks1lahti, 0.0f)
-        .classVar("uks2lahti", &P::uks2lahti, 0.0f)
-        .classVar("uks3lahti", &P::uks3lahti, 0.0f)
-        .classVar("uks4lahti", &P::uks4lahti, 0.0f)
-        .classVar("uks5lahti", &P::uks5lahti, 0.0f)
+        .classVar("uks1lahti", &P::uks1lahti, kStill)
+        .classVar("uks2lahti", &P::uks2lahti, kStill)
+        .classVar("uks3lahti", &P::uks3lahti, kStill)
+        .classVar("uks4lahti", &P::uks4lahti, kStill)
+        .classVar("uks5lahti", &P::uks5lahti, kStill)
         .classVar("uks1kinni", &P::uks1kinni, false)
         .classVar("uks2kinni", &P::uks2kinni, false)
         .classVar("uks3kinni", &P::uks3kinni, false)
         .classVar("uks4kinni", &P::uks4kinni, false)
         .classVar("uks5kinni", &P::uks5kinni, false)
         .classVar("pogenenud", &P::pogenenud, false)
-        .classVar("viskasinasjamaha", &P::viskasinasjamaha, 0.0f)
+        .classVar("viskasinasjamaha", &P::viskasinasjamaha, kDroppedNothing)
         .classVar("voti1ukslahti", &P::voti1ukslahti, false)
         .classVar("peidab", &P::peidab, false)
-        .classVar("justpeitis", &P::justpeitis, 0.0f)
+        .classVar("justpeitis", &P::justpeitis, kNoHidingPlace)
         .classVar("oigeparool", &P::oigeparool, std::optional<std::string>{})
         .classVar("pulk1peal", &P::pulk1peal, false)
         .classVar("pulkpeal", &P::pulkpeal, false)
-        .classVar("mislauall", &P::mislauall, 0.0f)
-        .classVar("kasonkaes", &P::kasonkaes, 0.0f);
+        .classVar("mislauall", &P::mislauall, kNoHidingPlace)
+        .classVar("kasonkaes", &P::kasonkaes, kEndingOff);
     registry.add<DoorTurner>("DoorTurner").ref("controller", &DoorTurner::controller);
     registry.add<textmesh>("textmesh").ref("texts", &textmesh::texts);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "interaction/codes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
@@ -75,8 +76,8 @@ class puutetundlikkus : public eh::Behaviour {
 
     // This day's state of the house.
     bool arstikappkinni = true;
-    int fridgelahti = 0;
-    float arstikapplahti = 0.0f;
+    int fridgelahti = kFridgeStill;
+    float arstikapplahti = kStill;
 
   private:
     // 1 once this visit's escape has been counted.
@@ -88,48 +89,48 @@ class puutetundlikkus : public eh::Behaviour {
     bool pogenemisukskeerlebs = false;
     bool mingiasikaes = false;
     bool seiflahti = false;
-    float tahabseifiavada = 0.0f;
-    float misasikatte = 0.0f;
+    float tahabseifiavada = kKeypadIdle;
+    float misasikatte = kItemNone;
     int voti1spawnib = 0;
     bool axekaes = false;
     bool votikaes = false;
-    float kuhupeitu = 0.0f;
+    float kuhupeitu = kOutsideCabinet;
     std::optional<std::string> parool;
-    float arstikapp2lahti = 0.0f;
+    float arstikapp2lahti = kStill;
     bool voti1kaes = false;
     bool arstikapp2kinni = true;
     bool oigeparoolon = false;
     eh::NumericKeyboard* kayboard = nullptr;
-    float misasi = 0.0f;
+    float misasi = kActNone;
     int salakoodspawnib = 0;
     int kirkaspawnib = 0;
     // The action button's caption, found at the first frame rather than set by the scene.
     eh::Ref<eh::TextLabel> asjadetekst;
 
     // The run state shared with the doctor, the menu and the ending; it outlives the scene.
-    static inline float uks1lahti = 0.0f;
-    static inline float uks2lahti = 0.0f;
-    static inline float uks3lahti = 0.0f;
-    static inline float uks4lahti = 0.0f;
-    static inline float uks5lahti = 0.0f;
+    static inline float uks1lahti = kStill;
+    static inline float uks2lahti = kStill;
+    static inline float uks3lahti = kStill;
+    static inline float uks4lahti = kStill;
+    static inline float uks5lahti = kStill;
     static inline bool uks1kinni = false;
     static inline bool uks2kinni = false;
     static inline bool uks3kinni = false;
     static inline bool uks4kinni = false;
     static inline bool uks5kinni = false;
     static inline bool pogenenud = false;
-    static inline float viskasinasjamaha = 0.0f;
+    static inline float viskasinasjamaha = kDroppedNothing;
     // Door 5 has been unlocked with key voti1; carries over between the days of a run.
     static inline bool voti1ukslahti = false;
     static inline bool peidab = false;
-    static inline float justpeitis = 0.0f;
+    static inline float justpeitis = kNoHidingPlace;
     // The safe code, drawn once a run.
     static inline std::optional<std::string> oigeparool;
     // The sticks are still in place; carry over between the days of a run.
     static inline bool pulk1peal = false;
     static inline bool pulkpeal = false;
-    static inline float mislauall = 0.0f;
-    static inline float kasonkaes = 0.0f;
+    static inline float mislauall = kNoHidingPlace;
+    static inline float kasonkaes = kEndingOff;
 
     void onLoad() override;
     void onStart() override;

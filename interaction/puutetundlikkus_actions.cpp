@@ -2,6 +2,7 @@
 // It only sets turning values and starts the sequences that end them; the per-frame step does the turning.
 
 #include "enemy/liikumine.h"
+#include "interaction/codes.h"
 #include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
@@ -19,57 +20,62 @@ struct puutetundlikkus::Door {
 };
 
 const puutetundlikkus::Door puutetundlikkus::kDoors[5] = {
-    {&uks1lahti, &uks1kinni, &puutetundlikkus::Uks1sound, 1.0f, 2.0f, false, &puutetundlikkus::uks1lahtis},
-    {&uks2lahti, &uks2kinni, &puutetundlikkus::uks2audio, 1.0f, 2.0f, false, &puutetundlikkus::uks2lahtis},
-    {&uks3lahti, &uks3kinni, &puutetundlikkus::uks3audio, 2.0f, 1.0f, true, &puutetundlikkus::uks3lahtis},
-    {&uks4lahti, &uks4kinni, &puutetundlikkus::uks4audio, 2.0f, 1.0f, false, &puutetundlikkus::uks4lahtis},
-    {&uks5lahti, &uks5kinni, &puutetundlikkus::uks5audio, 2.0f, 1.0f, true, &puutetundlikkus::uks5lahtis},
+    {&uks1lahti, &uks1kinni, &puutetundlikkus::Uks1sound, kTurnsOneWay, kTurnsOtherWay, false,
+     &puutetundlikkus::uks1lahtis},
+    {&uks2lahti, &uks2kinni, &puutetundlikkus::uks2audio, kTurnsOneWay, kTurnsOtherWay, false,
+     &puutetundlikkus::uks2lahtis},
+    {&uks3lahti, &uks3kinni, &puutetundlikkus::uks3audio, kTurnsOtherWay, kTurnsOneWay, true,
+     &puutetundlikkus::uks3lahtis},
+    {&uks4lahti, &uks4kinni, &puutetundlikkus::uks4audio, kTurnsOtherWay, kTurnsOneWay, false,
+     &puutetundlikkus::uks4lahtis},
+    {&uks5lahti, &uks5kinni, &puutetundlikkus::uks5audio, kTurnsOtherWay, kTurnsOneWay, true,
+     &puutetundlikkus::uks5lahtis},
 };
 
 void puutetundlikkus::midagitahab() {
-    if (misasi == 20.0f) escape();
-    if (misasi == 16.0f) pressAtTable(4);
-    if (misasi == 15.0f) pressAtTable(3);
-    if (misasi == 14.0f) pressAtTable(2);
-    if (misasi == 13.0f) pressAtTable(1);
-    if (misasi == 12.0f) {
-        fridgelahti = 1;
+    if (misasi == kActEscapeDoor) escape();
+    if (misasi == kActTable4) pressAtTable(4);
+    if (misasi == kActTable3) pressAtTable(3);
+    if (misasi == kActTable2) pressAtTable(2);
+    if (misasi == kActTable1) pressAtTable(1);
+    if (misasi == kActFridge) {
+        fridgelahti = kFridgeOpens;
         start(fridgekeerlebs());
     }
-    if (misasi == 9.0f) pressAtBox();
-    if (misasi == 8.0f && !seiflahti) tahabseifiavada = 1.0f;
+    if (misasi == kActBox) pressAtBox();
+    if (misasi == kActSafe && !seiflahti) tahabseifiavada = kKeypadEntering;
     // The prompt shows the button again in the next physics step if it still applies.
     koikasjad->object().setActive(false);
-    if (misasi == 1.0f && arstikappkinni) {
-        arstikapplahti = 1.0f;
+    if (misasi == kActCabinet1 && arstikappkinni) {
+        arstikapplahti = kCabinetOpens;
         start(kapplahtis());
     }
-    if (misasi == 2.0f) toggleDoor(kDoors[0]);
-    if (misasi == 3.0f) toggleDoor(kDoors[1]);
-    if (misasi == 4.0f && arstikapp2lahti == 0.0f && arstikapp2kinni) {
-        arstikapp2lahti = 1.0f;
+    if (misasi == kActDoor1) toggleDoor(kDoors[0]);
+    if (misasi == kActDoor2) toggleDoor(kDoors[1]);
+    if (misasi == kActCabinet2 && arstikapp2lahti == kStill && arstikapp2kinni) {
+        arstikapp2lahti = kCabinetOpens;
         start(arstikapp2lahtis());
     }
-    if (misasi == 5.0f) toggleDoor(kDoors[2]);
-    if (misasi == 6.0f) toggleDoor(kDoors[3]);
-    if (misasi == 7.0f) {
+    if (misasi == kActDoor3) toggleDoor(kDoors[2]);
+    if (misasi == kActDoor4) toggleDoor(kDoors[3]);
+    if (misasi == kActDoor5) {
         if (!voti1ukslahti && voti1kaes) {
             voti1ukslahti = true;
             uks5lahtissss->play();
         }
         toggleDoor(kDoors[4]);
     }
-    if (misasi == 10.0f) knockStickDown(pulkpeal, pulkaudio, pulkbody);
-    if (misasi == 11.0f) knockStickDown(pulk1peal, pulk1audio, pulk1body);
+    if (misasi == kActStick) knockStickDown(pulkpeal, pulkaudio, pulkbody);
+    if (misasi == kActStick1) knockStickDown(pulk1peal, pulk1audio, pulk1body);
 }
 
 void puutetundlikkus::doorAlarm() {
     // Once door 5 is open, any door sends the doctor to his cabinet, unless he is chasing the player.
-    if (liikumine::kuhuliigub != 5 && voti1ukslahti) liikumine::kuhuliigub = 3;
+    if (liikumine::kuhuliigub != kChasesPlayer && voti1ukslahti) liikumine::kuhuliigub = kToHisCabinet;
 }
 
 void puutetundlikkus::toggleDoor(const Door& door) {
-    if (*door.lahti != 0.0f) return;
+    if (*door.lahti != kStill) return;
     doorAlarm();
     (this->*door.sound)->play();
     *door.lahti = *door.kinni ? door.whenShut : door.whenOpen;
@@ -79,7 +85,7 @@ void puutetundlikkus::toggleDoor(const Door& door) {
 
 eh::Sequence puutetundlikkus::doorSettles(float& lahti, bool* kinni, float seconds) {
     co_await eh::wait(seconds);
-    lahti = 0.0f;
+    lahti = kStill;
     if (kinni) *kinni = !*kinni;
 }
 
@@ -101,13 +107,13 @@ eh::Sequence puutetundlikkus::uks5lahtis() {
 
 eh::Sequence puutetundlikkus::kapplahtis() {
     co_await eh::wait(kArstikappTurn.seconds);
-    arstikapplahti = 0.0f;
+    arstikapplahti = kStill;
     arstikappkinni = false;
 }
 
 eh::Sequence puutetundlikkus::arstikapp2lahtis() {
     co_await eh::wait(kArstikapp2Turn.seconds);
-    arstikapp2lahti = 0.0f;
+    arstikapp2lahti = kStill;
     arstikapp2kinni = false;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/core/ref.h"
 #include "platform/engine/engine.h"
@@ -38,11 +39,12 @@ float reachOf(const eh::Collider& collider, eh::Vec3 scale) {
 }  // namespace
 
 void puutetundlikkus::asjad() {
-    if (misasikatte == 5.0f)
+    if (misasikatte == kItemDoor5Key)
         takeOrDrop(*voti1, votikatte, own<eh::Rigidbody>(*voti1, "Rigidbody"),
-                   own<eh::BoxCollider>(*voti1, "BoxCollider"), voti1kaes, 2.0f);
-    if (misasikatte == 1.0f) takeOrDrop(*voti, votikatte, *votibody, *voticollider, votikaes, 1.0f);
-    if (misasikatte == 2.0f) takeOrDrop(*axe, axekatte, *axebody, *axecollider, axekaes, 3.0f);
+                   own<eh::BoxCollider>(*voti1, "BoxCollider"), voti1kaes, kDroppedDoor5Key);
+    if (misasikatte == kItemEscapeKey)
+        takeOrDrop(*voti, votikatte, *votibody, *voticollider, votikaes, kDroppedEscapeKey);
+    if (misasikatte == kItemAxe) takeOrDrop(*axe, axekatte, *axebody, *axecollider, axekaes, kDroppedAxe);
 }
 
 void puutetundlikkus::takeOrDrop(eh::SceneObject& item, const eh::Ref<eh::SceneObject>& anchor,
@@ -82,7 +84,7 @@ void puutetundlikkus::drop(eh::SceneObject& item, eh::Rigidbody& body, eh::Colli
 // Whichever drop's sequence ends first clears the code, also that of a later drop.
 eh::Sequence puutetundlikkus::asikukkus() {
     co_await eh::wait(2.0f);
-    viskasinasjamaha = 0.0f;
+    viskasinasjamaha = kDroppedNothing;
 }
 
 // A held item rides ahead of the view, farther out than the player's body keeps him from a wall, and passes

@@ -1,5 +1,6 @@
 // The per-frame step: one fixed chain of tests that hides and relabels buttons, holds or drops the sticks
 // and turns every door and lid whose turning value is set. Each test sees what the earlier ones changed.
+#include "interaction/codes.h"
 #include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 
@@ -15,7 +16,7 @@ void puutetundlikkus::offerDrop(bool held, float code) {
 }
 
 void puutetundlikkus::onFrame() {
-    if (kasonkaes == 1.0f) koikasjad->object().setActive(false);
+    if (kasonkaes == kEndingPlays) koikasjad->object().setActive(false);
     if (peidab) asjadkatte->object().setActive(false);
     if (pogenemisukskeerlebs) turnAboutHinge(*pogenemisuks, *pogenemisukskeerleb, kSenseU);
 
@@ -25,52 +26,52 @@ void puutetundlikkus::onFrame() {
     if (pulkpeal) pulkbody->setKinematic(true);
     if (pulk1peal) pulk1body->setKinematic(true);
 
-    if (mislauall == 4.0f) holdUnderTable(4);
-    if (mislauall == 3.0f) holdUnderTable(3);
-    if (mislauall == 2.0f) holdUnderTable(2);
-    if (mislauall == 1.0f) holdUnderTable(1);
-    if (fridgelahti == 1) turnAboutHinge(*fridgeuks, *fridgekeerleb, kSenseD);
+    if (mislauall == kTable4) holdUnderTable(4);
+    if (mislauall == kTable3) holdUnderTable(3);
+    if (mislauall == kTable2) holdUnderTable(2);
+    if (mislauall == kTable1) holdUnderTable(1);
+    if (fridgelahti == kFridgeOpens) turnAboutHinge(*fridgeuks, *fridgekeerleb, kSenseD);
     // Nothing makes the blocker solid again during the day.
     if (!pulkpeal) takistab->setTrigger(true);
     if (peidabkastis && peidab) holdInBox();
     // A shut cabinet offers no hiding, unless the player is inside it.
-    if (arstikappkinni && !(peidab && kuhupeitu == 1.0f)) lahebpeitu->object().setActive(false);
-    if (arstikapplahti != 0.0f) {
+    if (arstikappkinni && !(peidab && kuhupeitu == kInsideCabinet)) lahebpeitu->object().setActive(false);
+    if (arstikapplahti != kStill) {
         koikasjad->object().setActive(false);
         lahebpeitu->object().setActive(false);
     }
-    if (arstikapplahti == 2.0f) {
+    if (arstikapplahti == kCabinetShutsBehindPlayer) {
         turnAboutHinge(*arstikapiuks, *arstikappkeerleb, kSenseD);
         shutBehindPlayer();
     }
-    if (peidab && kuhupeitu == 1.0f) holdInCabinet();
+    if (peidab && kuhupeitu == kInsideCabinet) holdInCabinet();
     keypad();
 
     // With more than one item in hand the last offer wins.
-    offerDrop(axekaes, 2.0f);
-    offerDrop(votikaes, 1.0f);
-    offerDrop(voti1kaes, 5.0f);
+    offerDrop(axekaes, kItemAxe);
+    offerDrop(votikaes, kItemEscapeKey);
+    offerDrop(voti1kaes, kItemDoor5Key);
 
     turnDoorsAndCabinets();
 }
 
 void puutetundlikkus::turnDoorsAndCabinets() {
-    if (uks5lahti == 2.0f) turnAboutHinge(*uks5, *uks5keerleb, kSenseD);
-    if (uks5lahti == 1.0f) turnAboutHinge(*uks5, *uks5keerleb, kSenseU);
-    if (uks4lahti == 2.0f) turnAboutHinge(*uks4, *uks4keerleb, kSenseU);
-    if (uks4lahti == 1.0f) turnAboutHinge(*uks4, *uks4keerleb, kSenseD);
-    if (uks3lahti == 2.0f) turnAboutHinge(*uks3, *uks3keerleb, kSenseU);
-    if (uks3lahti == 1.0f) turnAboutHinge(*uks3, *uks3keerleb, kSenseD);
-    if (arstikapp2lahti == 1.0f) turnAboutHinge(*arstikapp2, *arstikapp2keerleb, kSenseU);
-    if (arstikapplahti == 1.0f) turnAboutHinge(*arstikapiuks, *arstikappkeerleb, kSenseU);
-    if (uks1lahti == 1.0f) turnAboutHinge(*uks1, *uks1keerleb, kSenseD);
-    if (uks1lahti == 2.0f) turnAboutHinge(*uks1, *uks1keerleb, kSenseU);
-    if (uks2lahti == 1.0f) turnAboutHinge(*uks2, *uks2keerleb, kSenseD);
-    if (uks2lahti == 2.0f) turnAboutHinge(*uks2, *uks2keerleb, kSenseU);
+    if (uks5lahti == kTurnsOtherWay) turnAboutHinge(*uks5, *uks5keerleb, kSenseD);
+    if (uks5lahti == kTurnsOneWay) turnAboutHinge(*uks5, *uks5keerleb, kSenseU);
+    if (uks4lahti == kTurnsOtherWay) turnAboutHinge(*uks4, *uks4keerleb, kSenseU);
+    if (uks4lahti == kTurnsOneWay) turnAboutHinge(*uks4, *uks4keerleb, kSenseD);
+    if (uks3lahti == kTurnsOtherWay) turnAboutHinge(*uks3, *uks3keerleb, kSenseU);
+    if (uks3lahti == kTurnsOneWay) turnAboutHinge(*uks3, *uks3keerleb, kSenseD);
+    if (arstikapp2lahti == kCabinetOpens) turnAboutHinge(*arstikapp2, *arstikapp2keerleb, kSenseU);
+    if (arstikapplahti == kCabinetOpens) turnAboutHinge(*arstikapiuks, *arstikappkeerleb, kSenseU);
+    if (uks1lahti == kTurnsOneWay) turnAboutHinge(*uks1, *uks1keerleb, kSenseD);
+    if (uks1lahti == kTurnsOtherWay) turnAboutHinge(*uks1, *uks1keerleb, kSenseU);
+    if (uks2lahti == kTurnsOneWay) turnAboutHinge(*uks2, *uks2keerleb, kSenseD);
+    if (uks2lahti == kTurnsOtherWay) turnAboutHinge(*uks2, *uks2keerleb, kSenseU);
 }
 
 eh::Sequence puutetundlikkus::fridgekeerlebs() {
     co_await eh::wait(kFridgeTurn.seconds);
-    fridgelahti = 0;
+    fridgelahti = kFridgeStill;
     fridgekinni = false;
 }

@@ -1,5 +1,6 @@
 // Hiding under the four tables, in the box and inside medicine cabinet 1. While hidden the player is pinned:
 // kinematic, held at a fixed spot every frame, and the button that brought him in reads "Out".
+#include "interaction/codes.h"
 #include "interaction/door_turns.h"
 #include "interaction/hiding_places.h"
 #include "interaction/puutetundlikkus.h"
@@ -37,7 +38,7 @@ void levelCamera(eh::SceneObject& camera) {
 
 void puutetundlikkus::pressAtTable(int n) {
     const float here = static_cast<float>(n);
-    if (mislauall == 0.0f && !peidab) {
+    if (mislauall == kNoHidingPlace && !peidab) {
         mislauall = here;
         setYaw(*pohimangija, table(n).heldYaw);
         justpeitis = here;
@@ -48,7 +49,7 @@ void puutetundlikkus::pressAtTable(int n) {
         pohimangijabody->setKinematic(false);
         pohimangijacollider->setTrigger(false);
         peidab = false;
-        mislauall = 0.0f;
+        mislauall = kNoHidingPlace;
         pohimangija->setPosition(table(n).exit);
         setYaw(*pohimangija, *table(n).exitYaw);
     }
@@ -64,14 +65,14 @@ void puutetundlikkus::holdUnderTable(int n) {
     if (n == 3) {
         peidab = true;
         // Set again every frame: under table 3 he counts as just hidden for as long as he stays.
-        justpeitis = 3.0f;
+        justpeitis = kTable3;
         start(justpeitiss());
     }
     if (n == 2) peidab = true;
     if (n == 1) {
         peidab = true;
         // Keeps "Out" acting on table 1 after the contact with its volume has ended.
-        misasi = 13.0f;
+        misasi = kActTable1;
     }
 }
 
@@ -86,7 +87,7 @@ void puutetundlikkus::pressAtBox() {
     } else {
         peidab = true;
         peidabkastis = true;
-        justpeitis = 5.0f;
+        justpeitis = kBox;
         start(justpeitiss());
     }
 }
@@ -101,18 +102,18 @@ void puutetundlikkus::holdInBox() {
 }
 
 void puutetundlikkus::tahabpeitu() {
-    if (kuhupeitu == 1.0f && !peidab) {
+    if (kuhupeitu == kInsideCabinet && !peidab) {
         peidab = true;
         pohimangijabody->setKinematic(true);
         pohimangijacollider->setTrigger(true);
         setYaw(*pohimangija, kIntoCabinet);
         pohimangija->setPosition(cabinet().held);
-        arstikapplahti = 2.0f;
+        arstikapplahti = kCabinetShutsBehindPlayer;
     }
     // Coming out waits for the door to be still; going in has just set it moving, so one press does one.
-    if (kuhupeitu == 1.0f && peidab && arstikapplahti == 0.0f) {
+    if (kuhupeitu == kInsideCabinet && peidab && arstikapplahti == kStill) {
         arstikappkinni = true;
-        arstikapplahti = 1.0f;
+        arstikapplahti = kCabinetOpens;
         start(kapistvalja());
     }
 }
@@ -127,8 +128,8 @@ void puutetundlikkus::holdInCabinet() {
     pohimangija->setPosition(cabinet().held);
     setYaw(*pohikaamera, kIntoCabinet);
     // The button is never shown here: the last kappkinnis brings it back once the door is shut.
-    if (arstikapplahti != 0.0f) lahebpeitu->object().setActive(false);
-    if (arstikapplahti == 0.0f) {
+    if (arstikapplahti != kStill) lahebpeitu->object().setActive(false);
+    if (arstikapplahti == kStill) {
         lahebpeitu->label().setText("Out");
         arstikappkinni = true;
     }
@@ -136,12 +137,12 @@ void puutetundlikkus::holdInCabinet() {
 
 eh::Sequence puutetundlikkus::justpeitiss() {
     co_await eh::wait(2.25f);
-    justpeitis = 0.0f;
+    justpeitis = kNoHidingPlace;
 }
 
 eh::Sequence puutetundlikkus::kappkinnis() {
     co_await eh::wait(kArstikappTurn.seconds);
-    arstikapplahti = 0.0f;
+    arstikapplahti = kStill;
     lahebpeitu->object().setActive(false);
     arstikappkinni = true;
     co_await eh::wait(1.0f);
@@ -152,7 +153,7 @@ eh::Sequence puutetundlikkus::kapistvalja() {
     co_await eh::wait(kArstikappTurn.seconds);
     pohimangijabody->setKinematic(false);
     pohimangijacollider->setTrigger(false);
-    arstikapplahti = 0.0f;
+    arstikapplahti = kStill;
     pohimangija->setPosition(cabinet().exit);
     peidab = false;
     arstikappkinni = false;

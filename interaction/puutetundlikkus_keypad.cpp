@@ -1,33 +1,34 @@
 // The safe's keypad: while the player enters the code the numeric keyboard stays up and is read every frame,
 // and the safe opens as soon as the typed text is the code, whether or not the player has finished.
+#include "interaction/codes.h"
 #include "interaction/door_turns.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 
 void puutetundlikkus::keypad() {
     if (seiflahti) {
-        tahabseifiavada = 0.0f;
+        tahabseifiavada = kKeypadIdle;
     } else {
         // Again in every frame while the door turns, each frame with one more seifavab.
-        if (tahabseifiavada == 2.0f && oigeparoolon) {
+        if (tahabseifiavada == kKeypadRightCode && oigeparoolon) {
             closeKeyboard();
             turnAboutHinge(*seifiuks, *seifiukskeerleb, kSenseD);
             start(seifavab());
         }
-        if (tahabseifiavada == 1.0f) {
+        if (tahabseifiavada == kKeypadEntering) {
             // Opened anew every frame with the text so far; a keyboard already up keeps what was typed since.
             kayboard = &engine().keyboard();
             kayboard->open(parool.value_or(""));
             parool = kayboard->text();
             if (kayboard->done()) {
                 kayboard->close();
-                tahabseifiavada = 0.0f;
+                tahabseifiavada = kKeypadIdle;
             }
         }
     }
     // In every state: nothing typed yet is no code, and an exact match opens the safe before done.
     if (parool && parool == oigeparool) {
-        tahabseifiavada = 2.0f;
+        tahabseifiavada = kKeypadRightCode;
         closeKeyboard();
         oigeparoolon = true;
     }
@@ -39,6 +40,6 @@ void puutetundlikkus::closeKeyboard() {
 
 eh::Sequence puutetundlikkus::seifavab() {
     co_await eh::wait(kSeifTurn.seconds);
-    tahabseifiavada = 0.0f;
+    tahabseifiavada = kKeypadIdle;
     seiflahti = true;
 }

@@ -2,6 +2,7 @@
 // up with its caption and the target a press will act on; leaving the volume withdraws it.
 #include <string>
 
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
@@ -28,73 +29,74 @@ void puutetundlikkus::offerItem(float target) {
 
 void puutetundlikkus::withdrawAction() {
     koikasjad->object().setActive(false);
-    misasi = 0.0f;
+    misasi = kActNone;
 }
 
 void puutetundlikkus::withdrawItem() {
     asjadkatte->object().setActive(false);
-    misasikatte = 0.0f;
+    misasikatte = kItemNone;
 }
 
 void puutetundlikkus::onTriggerStay(eh::Collider& other) {
     const std::string& name = other.object().name();
-    bool free = mislauall == 0.0f && !peidab;
+    bool free = mislauall == kNoHidingPlace && !peidab;
     if (name == "pogenemisuksparis") {
         if (!pulk1peal && !pulkpeal && votikaes && voti1ukslahti && seiflahti) {
             engine().store().flush();
-            offerAction("Open", 20.0f);
+            offerAction("Open", kActEscapeDoor);
         }
     } else if (name == "voti1") {
-        if (!voti1kaes && !mingiasikaes) offerItem(5.0f);
+        if (!voti1kaes && !mingiasikaes) offerItem(kItemDoor5Key);
     } else if (name == "laud4") {
-        if (free) offerAction("Hide", 16.0f);
+        if (free) offerAction("Hide", kActTable4);
     } else if (name == "laud3") {
-        if (free && pohimangija->position().z < 1022.0f) offerAction("Hide", 15.0f);
+        if (free && pohimangija->position().z < 1022.0f) offerAction("Hide", kActTable3);
     } else if (name == "laud2") {
-        if (free) offerAction("Hide", 14.0f);
+        if (free) offerAction("Hide", kActTable2);
     } else if (name == "laud1") {
-        if (free && pohimangija->position().x > 436.0f) offerAction("Hide", 13.0f);
+        if (free && pohimangija->position().x > 436.0f) offerAction("Hide", kActTable1);
     } else if (name == "fridge") {
-        if (fridgekinni && fridgelahti == 0) offerAction("Open", 12.0f);
+        if (fridgekinni && fridgelahti == kFridgeStill) offerAction("Open", kActFridge);
     } else if (name == "pulk") {
-        if (pulkpeal && axekaes) offerAction("Remove", 10.0f);
+        if (pulkpeal && axekaes) offerAction("Remove", kActStick);
     } else if (name == "pulk1") {
-        if (pulk1peal && axekaes) offerAction("Remove", 11.0f);
+        if (pulk1peal && axekaes) offerAction("Remove", kActStick1);
     } else if (name == "peitukappi") {
-        if (!arstikappkinni && arstikapplahti == 0.0f) {
+        if (!arstikappkinni && arstikapplahti == kStill) {
             lahebpeitu->label().setText("Hide");
             lahebpeitu->object().setActive(true);
-            kuhupeitu = 1.0f;
+            kuhupeitu = kInsideCabinet;
         }
     } else if (name == "kast") {
-        offerAction("Hide", 9.0f);
+        offerAction("Hide", kActBox);
     } else if (name == "seif") {
-        if (!seiflahti && !pulk1peal && !pulkpeal) offerAction("Enter code", 8.0f);
+        if (!seiflahti && !pulk1peal && !pulkpeal) offerAction("Enter code", kActSafe);
     } else if (name == "axe") {
-        if (!axekaes && !mingiasikaes) offerItem(2.0f);
+        if (!axekaes && !mingiasikaes) offerItem(kItemAxe);
     } else if (name == "voti") {
-        if (!votikaes && !mingiasikaes && seiflahti) offerItem(1.0f);
+        if (!votikaes && !mingiasikaes && seiflahti) offerItem(kItemEscapeKey);
     } else if (name == "arstiuks5") {
         if (!voti1ukslahti && !voti1kaes) {
             jutustavtext->object().setActive(true);
             jutustavtext->setText("I need a key");
         } else if (!voti1ukslahti) {
-            offerAction("Open", 7.0f);
-        } else if (uks5lahti == 0.0f) {
-            offerAction(doorLabel(uks5kinni), 7.0f);
+            offerAction("Open", kActDoor5);
+        } else if (uks5lahti == kStill) {
+            offerAction(doorLabel(uks5kinni), kActDoor5);
         }
     } else if (name == "arstiuks4") {
-        if (uks4lahti == 0.0f) offerAction(doorLabel(uks4kinni), 6.0f);
+        if (uks4lahti == kStill) offerAction(doorLabel(uks4kinni), kActDoor4);
     } else if (name == "arstiuks3") {
-        if (uks3lahti == 0.0f) offerAction(doorLabel(uks3kinni), 5.0f);
+        if (uks3lahti == kStill) offerAction(doorLabel(uks3kinni), kActDoor3);
     } else if (name == "arstikapp2") {
-        if (arstikapp2lahti == 0.0f && arstikapp2kinni) offerAction("Open", 4.0f);
+        if (arstikapp2lahti == kStill && arstikapp2kinni) offerAction("Open", kActCabinet2);
     } else if (name == "arstiuks2") {
-        if (pohimangija->position().x > 435.32f && uks2lahti == 0.0f) offerAction(doorLabel(uks2kinni), 3.0f);
+        if (pohimangija->position().x > 435.32f && uks2lahti == kStill)
+            offerAction(doorLabel(uks2kinni), kActDoor2);
     } else if (name == "arstikapp") {
-        if (arstikappkinni && arstikapplahti == 0.0f) offerAction("Open", 1.0f);
+        if (arstikappkinni && arstikapplahti == kStill) offerAction("Open", kActCabinet1);
     } else if (name == "arstiuks") {
-        if (uks1lahti == 0.0f) offerAction(doorLabel(uks1kinni), 2.0f);
+        if (uks1lahti == kStill) offerAction(doorLabel(uks1kinni), kActDoor1);
     }
 }
 
@@ -108,11 +110,11 @@ void puutetundlikkus::onTriggerExit(eh::Collider& other) {
         // A player hiding inside keeps the cabinet's button; hiding governs it then.
         if (!peidab) {
             lahebpeitu->object().setActive(false);
-            kuhupeitu = 0.0f;
+            kuhupeitu = kOutsideCabinet;
         }
     } else if (name == "seif") {
         withdrawAction();
-        tahabseifiavada = 0.0f;
+        tahabseifiavada = kKeypadIdle;
     } else if (name == "arstiuks5") {
         withdrawAction();
         jutustavtext->object().setActive(false);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "flow/surnudstseen.h"
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "interaction/spawn_rows.h"
 #include "platform/engine/engine.h"
@@ -9,19 +10,19 @@
 
 void puutetundlikkus::onLoad() {
     justset = 0;
-    viskasinasjamaha = 0.0f;
+    viskasinasjamaha = kDroppedNothing;
     kirkaspawnib = randomRange(1, 11);
     salakoodspawnib = randomRange(1, 11);
     pogenenud = false;
     jutustavtext->object().setActive(false);
-    justpeitis = 0.0f;
+    justpeitis = kNoHidingPlace;
     voti1spawnib = randomRange(1, 18);
     uks3kinni = true;
     uks4kinni = true;
     uks2kinni = true;
     uks5kinni = true;
     fridgekinni = true;
-    mislauall = 0.0f;
+    mislauall = kNoHidingPlace;
     peidab = false;
     uks1kinni = true;
     // A lost day keeps the code, the sticks that are down and door 5's lock; only a new run resets them.
@@ -37,7 +38,7 @@ void puutetundlikkus::onLoad() {
 }
 
 void puutetundlikkus::onStart() {
-    kasonkaes = 0.0f;
+    kasonkaes = kEndingOff;
     kirka->setPosition(kKirkaRows.at(kirkaspawnib - 1));
     salakood->setPosition(kSalakoodRows.at(salakoodspawnib - 1));
     voti1->setPosition(kVoti1Rows.at(voti1spawnib - 1));

@@ -22,7 +22,16 @@ for case in \
   tools/bot/bot.cpp:app/options.h:fail \
   platform/nav/navigation.cpp:platform/physics/collider.h:pass \
   platform/engine/engine.cpp:platform/render/model.h:pass \
-  enemy/ajataga.cpp:platform/ui/button.h:pass
+  enemy/ajataga.cpp:platform/ui/button.h:pass \
+  enemy/ajataga.cpp:flow/pikso.h:fail \
+  scenery/clock.cpp:enemy/ajataga.h:fail \
+  flow/congrats.cpp:interaction/hiding_places.h:fail \
+  interaction/textmesh.cpp:scenery/clock.h:fail \
+  enemy/ajataga.cpp:interaction/puutetundlikkus.h:pass \
+  scenery/clock.cpp:enemy/liikumine.h:pass \
+  flow/congrats.cpp:interaction/codes.h:pass \
+  interaction/textmesh.cpp:flow/surnudstseen.h:pass \
+  enemy/ajataga.cpp:enemy/seen_hiding.h:pass
 do
   file=${case%%:*}; rest=${case#*:}; header=${rest%%:*}; want=${rest#*:}
   echo "#include \"$header\"" >>"$tree/$file"

@@ -38,6 +38,23 @@ std::string Registry::kindName(std::type_index target) const {
     return t ? t->name : "component";
 }
 
+Outcome Registry::admits(const std::string& name, std::type_index type) const {
+    if (find(name))
+        return Outcome::failed("component type \"" + name +
+                               "\" is already registered; the second registration is refused");
+    if (const ComponentType* first = find(type))
+        return Outcome::failed("component type \"" + name + "\" is the type already registered as \"" +
+                               first->name + "\"; the second registration is refused");
+    return Outcome::ok();
+}
+
+Outcome Registry::outcome() const {
+    if (refusals_.empty()) return Outcome::ok();
+    std::string why;
+    for (const std::string& refusal : refusals_) why += (why.empty() ? "" : "\n") + refusal;
+    return Outcome::failed(why);
+}
+
 void Registry::resetClassVariables() const {
     for (auto& [name, type] : by_name_)
         for (auto& v : type->classVars) v.reset();

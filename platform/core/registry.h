@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/outcome.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/value.h"
@@ -40,10 +41,10 @@ struct ClassVarInfo {
     std::function<void()> reset;  // back to its process-start value
 };
 
-// A rule the scene check holds a field's value to: the problem with it, or empty when it is sound.
+// A rule the scene check holds a field's value to: whether the value is sound, and why not.
 struct FieldCheck {
     std::string field;
-    std::function<std::string(const Component&)> problem;
+    std::function<Outcome(const Component&)> holds;
 };
 
 struct ComponentType {
@@ -91,10 +92,10 @@ class TypeBuilder {
         type_.refs.push_back({std::move(name), typeid(R), bind, isSet});
         return *this;
     }
-    // What the scene check says of a field's value, empty when it is sound.
-    TypeBuilder& check(std::string field, std::function<std::string(const T&)> problem) {
-        type_.checks.push_back({std::move(field), [problem = std::move(problem)](const Component& c) {
-                                    return problem(static_cast<const T&>(c));
+    // What the scene check says of a field's value.
+    TypeBuilder& check(std::string field, std::function<Outcome(const T&)> holds) {
+        type_.checks.push_back({std::move(field), [holds = std::move(holds)](const Component& c) {
+                                    return holds(static_cast<const T&>(c));
                                 }});
         return *this;
     }
@@ -121,15 +122,24 @@ class TypeBuilder {
 
 class Registry {
   public:
+    // Refuses a name or a type that is already registered, and keeps the first: the builder then fills a
+    // declaration that nothing finds, and outcome() says why.
     template <class T>
     TypeBuilder<T> add(std::string name) {
         auto type = std::make_unique<ComponentType>(
             ComponentType{name, typeid(T), [] { return std::make_unique<T>(); }, {}, {}, {}, {}});
-        by_type_.emplace(typeid(T), type.get());
-        auto& slot = by_name_[name];
-        slot = std::move(type);
-        return TypeBuilder<T>(*slot);
+        ComponentType& declared = *type;
+        if (Outcome admitted = admits(name, typeid(T)); !admitted) {
+            refusals_.push_back(admitted.why());
+            refused_.push_back(std::move(type));
+        } else {
+            by_type_.emplace(typeid(T), type.get());
+            by_name_.emplace(std::move(name), std::move(type));
+        }
+        return TypeBuilder<T>(declared);
     }
+    // Whether every registration was taken; else each refusal, one a line.
+    Outcome outcome() const;
     const ComponentType* find(std::string_view name) const;
     const ComponentType* find(std::type_index type) const;
     // The display name of a reference's target kind: "object" or the component's name.
@@ -141,8 +151,13 @@ class Registry {
     void resetClassVariables() const;
 
   private:
+    // Whether a registration of this name and type is taken, and why not.
+    Outcome admits(const std::string& name, std::type_index type) const;
+
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> by_name_;
     std::map<std::type_index, const ComponentType*> by_type_;
+    std::vector<std::unique_ptr<ComponentType>> refused_;
+    std::vector<std::string> refusals_;
 };
 
 }  // namespace eh

@@ -270,9 +270,9 @@ std::vector<std::string> SceneLoader::check(std::string_view name) const {
                                                   "reference " + type->name + "." + ref.name + " is not set")
                                            .what());
             for (auto& rule : type->checks)
-                if (std::string problem = rule.problem(*c); !problem.empty())
+                if (Outcome sound = rule.holds(*c); !sound)
                     problems.push_back(
-                        SceneError(file, pointerTo(componentPointer(*o, type->name), rule.field), problem)
+                        SceneError(file, pointerTo(componentPointer(*o, type->name), rule.field), sound.why())
                             .what());
         }
     return problems;

@@ -19,8 +19,9 @@ const char* kindName(FieldKind kind);
 // The value as a scenario prints it.
 std::string toText(const Value& value);
 // Reads a value of the given kind; on failure returns nullopt and says why in `problem`.
-std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json, std::string& problem);
-std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string& problem);
+[[nodiscard]] std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json,
+                                            std::string& problem);
+[[nodiscard]] std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string& problem);
 
 template <class V>
 constexpr FieldKind kindOf();

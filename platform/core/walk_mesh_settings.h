@@ -28,6 +28,6 @@ struct WalkMeshProblem {
     const char* setting;
     std::string problem;
 };
-std::optional<WalkMeshProblem> walkMeshProblem(const WalkMeshSettings& settings);
+[[nodiscard]] std::optional<WalkMeshProblem> walkMeshProblem(const WalkMeshSettings& settings);
 
 }  // namespace eh

@@ -8,7 +8,7 @@
 namespace eh {
 
 // An address is safe to hand to the browser: https, a host, and no blanks or control characters.
-bool isSafeWebAddress(std::string_view address);
+[[nodiscard]] bool isSafeWebAddress(std::string_view address);
 
 class WebOpener {
   public:

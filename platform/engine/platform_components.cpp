@@ -41,8 +41,9 @@ void registerPlatformComponents(Registry& registry, const ClipSet& clips) {
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
         .check("clip", [&clips](const AudioSource& source) {
-            return clips.knows(source.clip) ? std::string()
-                                            : "there is no sound called \"" + source.clip + "\"";
+            return clips.knows(source.clip)
+                       ? Outcome::ok()
+                       : Outcome::failed("there is no sound called \"" + source.clip + "\"");
         });
 
     registry.add<Rigidbody>("Rigidbody")

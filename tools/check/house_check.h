@@ -9,4 +9,4 @@
 class Game;
 
 // Loads the house into the game's engine; each problem names the item and its coordinates.
-std::vector<std::string> checkHouse(Game& game);
+[[nodiscard]] std::vector<std::string> checkHouse(Game& game);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "interaction/codes.h"
 #include "interaction/puutetundlikkus.h"
 #include "platform/engine/engine.h"
 #include "platform/nav/navigation.h"
@@ -23,11 +24,11 @@ struct Door {
     const char* leaf;
     float misasi;
 };
-constexpr Door kDoors[] = {{"arstiuks", "uks1", 2.0f},
-                           {"arstiuks2", "uks2", 3.0f},
-                           {"arstiuks3", "uks3", 5.0f},
-                           {"arstiuks4", "uks4", 6.0f},
-                           {"arstiuks5", "uks5", 7.0f}};
+constexpr Door kDoors[] = {{"arstiuks", "uks1", kActDoor1},
+                           {"arstiuks2", "uks2", kActDoor2},
+                           {"arstiuks3", "uks3", kActDoor3},
+                           {"arstiuks4", "uks4", kActDoor4},
+                           {"arstiuks5", "uks5", kActDoor5}};
 // Shut too, though no prompt of a room opens it: the escape door is the end of the game, not a way out of a
 // room.
 constexpr const char* kEscapeLeaf = "pogenemisuks";
@@ -109,7 +110,7 @@ class RoomExits {
     // door.
     bool offers(const Door& door, const eh::Collider& volume, Vec3 feet) {
         player_->setPosition(feet + Vec3{0.0f, capsuleOf(*player_).height / 2, 0.0f});
-        controller_->misasi = 0.0f;
+        controller_->misasi = kActNone;
         controller_->koikasjad->object().setActive(false);
         controller_->onTriggerStay(const_cast<eh::Collider&>(volume));
         bool offered = controller_->koikasjad->object().activeSelf() && controller_->misasi == door.misasi;

@@ -12,4 +12,4 @@ class Engine;
 // Checks the loaded house. It first steps past the player's held-back start, with the doctor sent away so
 // that no door moves: the prompts answer only once the player's controller has started. Each problem names
 // the room by a point in it and says which of its doors open only from the other side.
-std::vector<std::string> checkRoomExits(eh::Engine& engine);
+[[nodiscard]] std::vector<std::string> checkRoomExits(eh::Engine& engine);

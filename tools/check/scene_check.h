@@ -6,4 +6,4 @@
 #include <vector>
 
 // Every problem found, each in one line; none when the scenes are sound.
-std::vector<std::string> checkScenes();
+[[nodiscard]] std::vector<std::string> checkScenes();
