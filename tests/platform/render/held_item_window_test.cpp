@@ -131,13 +131,22 @@ TEST_F(HeldItemTest, AtTheSafeTheKeypadTheButtonsAndTheHeldAxeLeaveEachOtherClea
     }
 }
 
+// The action button and the cabinet's hide button offer what a thumb presses at one place, "Hide" among it:
+// they share a home, and never show together. Take and Drop have their own.
 TEST_F(HeldItemTest, EveryButtonAndTheHeldAxeLeaveEachOtherClear) {
     takeAxe();
     for (const Screen& s : kScreens) {
         resize(s);
-        for (const char* button : {"koikasjad", "lahebpeitu", "asjadkatte"}) object(button).setActive(true);
-        picture(std::string("held-axe-buttons-") + s.name + ".png");
-        expectClear(s, 3);
+        std::vector<Rect> homes;
+        for (const char* action : {"koikasjad", "lahebpeitu"}) {
+            object("koikasjad").setActive(action == std::string("koikasjad"));
+            object("lahebpeitu").setActive(action == std::string("lahebpeitu"));
+            object("asjadkatte").setActive(true);
+            picture(std::string("held-axe-") + action + "-" + s.name + ".png");
+            expectClear(s, 2);
+            homes.push_back(window_->widgets().shown().front());
+        }
+        EXPECT_EQ(describe(homes[0]), describe(homes[1])) << s.name;
     }
 }
 
