@@ -186,7 +186,7 @@ void PauseMenu::paint(bool captions_on) {
         return;
     }
     // The stopped game stays faintly in sight behind a veil dark enough that no title or line reads through.
-    list.AddRectFilled({0, 0}, display, colour(0.0f, 0.0f, 0.0f, 0.88f));
+    list.AddRectFilled({0, 0}, display, colour(0.0f, 0.0f, 0.0f, 0.92f));
     centredText(list, font, 10.0f * unit, {size.x / 2, 0.27f * size.y}, colour(0.85f, 0.1f, 0.1f), "Paused");
     std::vector<Item> items = layout(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
