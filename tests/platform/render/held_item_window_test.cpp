@@ -167,6 +167,8 @@ TEST_F(HeldItemTest, ACaptionLeavesTheHeldAxeInSightOnAnUprightScreen) {
     for (const Screen& s : kScreens) {
         if (s.height <= s.width) continue;
         resize(s);
+        // The player and what he holds at rest, so that the one frame between the pictures moves nothing.
+        steps(60);
         object("heartbeat").get<eh::AudioSource>()->play();
         steps(1);
         ASSERT_FALSE(window_->captions(engine()).empty()) << s.name;
