@@ -174,7 +174,13 @@ TEST_F(DurabilityTest, AStoreThatIsASymbolicLinkIsNotUsedAndTheGamePlaysOn) {
                       0),
                   0u)
             << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        // And at the end, that the escape was not kept.
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        EXPECT_NE(
+            run.errors.find("\nescape-house: 1 escape could not be saved: the save file cannot be used (\"" +
+                            store.string() + "\")\n"),
+            std::string::npos)
+            << run.errors;
         EXPECT_TRUE(fs::is_symlink(store));
         ASSERT_EQ(fs::exists(elsewhere), !dangling);
         if (dangling) continue;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/store/data_dir.h"
+#include "tests/platform/store/filling_disk.h"
 
 namespace eh {
 namespace {
@@ -446,6 +447,7 @@ struct Obstacle {
     const char* name;
     std::function<void(const fs::path& file)> block;
     std::function<void(const fs::path& file)> unblock;
+    const char* trouble;  // what the player is told
 };
 void PrintTo(const Obstacle& c, std::ostream* os) {
     *os << c.name;
@@ -453,14 +455,25 @@ void PrintTo(const Obstacle& c, std::ostream* os) {
 
 const Obstacle kObstacles[] = {
     {"JournalPathIsAFolder", [](const fs::path& file) { fs::create_directory(fs::path(file) += "-journal"); },
-     [](const fs::path& file) { fs::remove(fs::path(file) += "-journal"); }},
+     [](const fs::path& file) { fs::remove(fs::path(file) += "-journal"); },
+     "the save file could not be written"},
     {"ReadOnlyFolder", [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0500); },
-     [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0700); }},
+     [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0700); },
+     "the save file or its folder cannot be written"},
+    {"FullDisk", [](const fs::path&) { FillingDisk::fill(); },
+     [](const fs::path&) { FillingDisk::makeRoom(); }, "the disk is full"},
 };
 
-class FailingFlushTest : public StoreTest, public ::testing::WithParamInterface<Obstacle> {};
+class FailingFlushTest : public StoreTest, public ::testing::WithParamInterface<Obstacle> {
+  protected:
+    FillingDisk disk_;
+    // Game time passing in frames of 1/4 s, as the engine hands it on.
+    static void play(Store& store, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 4 + 0.5); ++i) store.advance(0.25);
+    }
+};
 
-TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
+TEST_P(FailingFlushTest, IsReportedOnceAndTriedAgainOnABackOffUntilItSucceeds) {
     const Obstacle& obstacle = GetParam();
     const fs::path file = dir_ / "data" / "store.db";
     auto store = Store::open(file, log_);
@@ -470,18 +483,26 @@ TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
 
     obstacle.block(file);
     store->setInt("keys_found", 2);
-    store->flush();
+    store->flush();  // fails; the next try comes 1 s later
     store->setInt("rooms_seen", 3);
     store->addInt("escapes", 1);
-    store->flush();
-    store->flush();
+    store->flush();  // something new: tried at once, fails; then 2 s
+    store->flush();  // nothing new: waits for its time
     expectOneLineAbout(log_, file);
+    EXPECT_NE(log_.str().find("will try again"), std::string::npos) << log_.str();
+    EXPECT_EQ(store->trouble(), obstacle.trouble);
     EXPECT_EQ(store->getInt("keys_found", 0), 2);
     EXPECT_EQ(store->getInt("rooms_seen", 0), 3);
     EXPECT_EQ(store->getInt("escapes", 0), 1);
+    EXPECT_FALSE(store->finish());
 
+    play(*store, 2.0);  // tried and failed again; then 4 s
     obstacle.unblock(file);
-    store->flush();
+    play(*store, 3.75);
+    EXPECT_TRUE(store->pending("escapes"));
+    play(*store, 0.25);
+    EXPECT_FALSE(store->pending("escapes"));
+    EXPECT_EQ(store->trouble(), "");
     EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
     {
         auto reopened = Store::open(file, log_);
@@ -490,13 +511,31 @@ TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
         EXPECT_EQ(reopened->getInt("escapes", 0), 1);  // added once, for all the failed tries
     }
 
-    // After a success, a new run of failures is news again.
+    // After a success, a new run of failures is news again, and its first wait is 1 s again.
     obstacle.block(file);
     store->setInt("keys_found", 4);
     store->flush();
     store->flush();
     EXPECT_EQ(lines(log_).size(), 2u) << log_.str();
     obstacle.unblock(file);
+    play(*store, 1.0);
+    EXPECT_FALSE(store->pending("keys_found"));
+    EXPECT_TRUE(store->finish());
+}
+
+TEST_P(FailingFlushTest, ALongFailureIsStillTriedEveryThirtySeconds) {
+    const fs::path file = dir_ / "data" / "store.db";
+    auto store = Store::open(file, log_);
+    store->setInt("keys_found", 1);
+    store->flush();
+    GetParam().block(file);
+    store->addInt("escapes", 1);
+    store->flush();
+    play(*store, 600.0);
+    GetParam().unblock(file);
+    play(*store, 30.0);
+    EXPECT_FALSE(store->pending("escapes"));
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, FailingFlushTest, ::testing::ValuesIn(kObstacles),
