@@ -19,6 +19,7 @@
 
 #include "platform/store/data_dir.h"
 #include "tests/platform/store/filling_disk.h"
+#include "tests/support/held_lock.h"
 
 namespace eh {
 namespace {
@@ -658,6 +659,172 @@ TEST_P(LinkedStoreTest, IsNotFollowedAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkedStoreTest, ::testing::ValuesIn(kLinks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the file says of itself, read without the store.
+int fileVersion(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(StoreTest, ANewStoreAndAnOlderOneCarryThisVersionAndKeepTheirCounts) {
+    {
+        auto store = Store::open(file_, log_);
+        store->setInt("escapes", 1);
+        store->flush();
+    }
+    EXPECT_EQ(fileVersion(file_), 1);
+
+    // What every store was before it knew its version.
+    const fs::path older = dir_ / "older.db";
+    rawSql(older,
+           "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+           "INSERT INTO ints VALUES('escapes', 41);");
+    ASSERT_EQ(fileVersion(older), 0);
+    auto store = Store::open(older, log_);
+    EXPECT_EQ(fileVersion(older), 1);
+    EXPECT_EQ(store->getInt("escapes", 0), 41);
+    store->addInt("escapes", 1);
+    store->flush();
+    EXPECT_EQ(rawValue(older, "escapes"), 42);
+    EXPECT_TRUE(damagedCopies().empty());
+    EXPECT_TRUE(log_.str().empty()) << log_.str();
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* sql;
+    int count;  // what the escapes read
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Stores a newer version of the game may write: left as they are, read as far as they can be.
+const LayoutCase kNewerStores[] = {
+    {"AWordForAValue",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value);"
+     "INSERT INTO ints VALUES('escapes', 41), ('name', 'Mari'); PRAGMA user_version = 2;",
+     41},
+    {"TheTableRenamed",
+     "CREATE TABLE counts(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "INSERT INTO counts VALUES('escapes', 41); PRAGMA user_version = 2;",
+     0},
+    {"AnExtraColumnThatMustBeSet",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL, since INTEGER NOT NULL);"
+     "INSERT INTO ints VALUES('escapes', 41, 7); PRAGMA user_version = 2;",
+     41},
+};
+
+class NewerStoreTest : public StoreTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(NewerStoreTest, IsLeftAsItIsAndTheGamePlaysOnWithoutSavingSayingWhy) {
+    rawSql(file_, GetParam().sql);
+    const std::string before = readBytes(file_);
+
+    auto store = Store::open(file_, log_);
+    expectOneLineAbout(log_, file_);
+    EXPECT_NE(log_.str().find("newer version of the game (store version 2; this one knows up to 1)"),
+              std::string::npos)
+        << log_.str();
+    EXPECT_EQ(store->getInt("escapes", 0), GetParam().count);
+    store->addInt("escapes", 1);
+    store->flush();
+    store->advance(60.0);
+    EXPECT_EQ(store->getInt("escapes", 0), GetParam().count + 1);
+    EXPECT_TRUE(store->pending("escapes"));
+    EXPECT_EQ(store->trouble(), "the save file is from a newer version of the game");
+    Outcome kept = store->finish();
+    EXPECT_EQ(kept.why(), "the save file is from a newer version of the game (\"" + file_.string() + "\")");
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+    store.reset();
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_TRUE(damagedCopies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, NewerStoreTest, ::testing::ValuesIn(kNewerStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files of this version or an older one that the game never laid out so: not doubled with a table of the
+// game's own beside what they hold, but moved aside as damaged.
+const LayoutCase kForeignLayouts[] = {
+    {"TableRenamed",
+     "CREATE TABLE counts(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "INSERT INTO counts VALUES('escapes', 41); PRAGMA user_version = 1;",
+     0},
+    {"TableRenamedBeforeVersions",
+     "CREATE TABLE counts(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO counts "
+     "VALUES('escapes', 41);",
+     0},
+    {"AnExtraColumnThatMustBeSet",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL, since INTEGER NOT NULL);"
+     "INSERT INTO ints VALUES('escapes', 41, 7);",
+     0},
+    {"ATriggerBesideTheTable",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "CREATE TRIGGER nope BEFORE INSERT ON ints BEGIN SELECT RAISE(FAIL, 'no'); END; PRAGMA user_version = "
+     "1;",
+     0},
+};
+
+class ForeignLayoutTest : public StoreTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ForeignLayoutTest, IsReportedAndMovedAsideNotDoubled) {
+    rawSql(file_, GetParam().sql);
+    const std::string before = readBytes(file_);
+
+    auto store = Store::open(file_, log_);
+    expectOneLineAbout(log_, file_);
+    std::vector<fs::path> copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readBytes(copies[0]), before);
+    store->addInt("escapes", 1);
+    store->flush();
+    EXPECT_FALSE(store->pending("escapes"));
+    store.reset();
+    EXPECT_EQ(rawValue(file_, "escapes"), 1);
+    EXPECT_EQ(fileVersion(file_), 1);
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ForeignLayoutTest, ::testing::ValuesIn(kForeignLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ALockThatStaysIsReportedOnceAndTheSaveComesWhenItGoes) {
+    auto store = Store::open(file_, log_);
+    store->setInt("escapes", 1);
+    store->flush();
+    HeldLock other(file_);
+
+    store->addInt("escapes", 1);
+    store->flush();
+    // Another copy of the game saving at the same moment is no news.
+    EXPECT_TRUE(store->pending("escapes"));
+    EXPECT_EQ(store->trouble(), "");
+    EXPECT_TRUE(log_.str().empty()) << log_.str();
+    for (int i = 0; i < 120; ++i) {
+        store->advance(0.5);
+        store->flush();
+    }
+    expectOneLineAbout(log_, file_);
+    EXPECT_NE(log_.str().find("another program holds its lock"), std::string::npos) << log_.str();
+    EXPECT_EQ(store->trouble(), "another program is using the save file");
+    EXPECT_EQ(store->finish().why(),
+              "another program is using the save file (\"" + file_.string() + "\": database is locked)");
+
+    other.release();
+    store->advance(30.0);
+    EXPECT_FALSE(store->pending("escapes"));
+    EXPECT_EQ(rawValue(file_, "escapes"), 2);
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+}
 
 // Saves and restores the variables the data folder depends on.
 class DataDirTest : public ::testing::Test {
