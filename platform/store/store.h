@@ -95,6 +95,8 @@ class Store {
     void trySave() noexcept;
     bool unsaved() const noexcept { return changed_ || unsynced_; }
     void say(const std::string& line) const noexcept;
+    // Stops at the limits of an int.
+    static int clampToInt(long long v);
 
     std::filesystem::path file_;
     std::ostream* log_ = nullptr;

@@ -103,14 +103,8 @@ int readLayout(sqlite3* db, Layout& layout) {
 }
 
 const char* describe(Layout layout) {
-    switch (layout) {
-        case Layout::foreign_objects:
-            return "it holds tables the game does not know, and not the game's own alone";
-        case Layout::foreign_columns:
-            return "its table has columns the game does not know";
-        default:
-            return "it is the game's own";
-    }
+    return layout == Layout::foreign_columns ? "its table has columns the game does not know"
+                                             : "it holds tables the game does not know";
 }
 
 int stampVersion(sqlite3* db) {

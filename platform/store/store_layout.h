@@ -22,7 +22,7 @@ enum class Layout {
 int runSql(sqlite3* db, const char* sql);
 int readVersion(sqlite3* db, int& version);
 int readLayout(sqlite3* db, Layout& layout);
-// Why a foreign layout is not the store's, for a message.
+// Why a foreign layout (either of the last two) is not the store's, for a message.
 const char* describe(Layout layout);
 // Brings a file of an older version to this one in one transaction: makes the table if it has none and
 // writes the version.
