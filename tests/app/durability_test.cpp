@@ -238,7 +238,9 @@ TEST_P(LostSaveTest, TheTallyAndTheLastLineSaySoAndTheStoreStillHoldsWhatItHad) 
     EXPECT_NE(errors.find("\n" + last), std::string::npos) << errors;
     lock.reset();
     EXPECT_EQ(storedEscapes(store), 1);
-    if (lost.before_start) EXPECT_TRUE(readText(store) == before) << "the store was written";
+    if (lost.before_start) {
+        EXPECT_TRUE(readText(store) == before) << "the store was written";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LostSaveTest, ::testing::ValuesIn(kLostSaves),
