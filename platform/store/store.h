@@ -20,7 +20,8 @@ namespace eh {
 // flushed, so none is lost, while a value given to setInt() replaces whatever is there.
 class Store {
   public:
-    // Opens or creates the store file. A damaged file, or one that is not a database, is moved aside
+    // Opens or creates the store file, waiting a few seconds for another copy of the game that holds its
+    // lock (this comes before the first frame). A damaged file, or one that is not a database, is moved aside
     // beside it (never deleted; e.g. "store.db.damaged-20261223-021500", not overwriting an earlier one),
     // one line says so on `log`, and an empty store is created in its place. A file of an older version is
     // upgraded. If even that fails (e.g. unwritable folder) the store works in memory only and one line says
