@@ -427,9 +427,19 @@ void Store::write() {
         return;
     }
     for (auto& entry : values_) entry.second = Entry{entry.second.value, false};
-    changed_ = false;
-    failing_ = false;
-    storeFileWritten();
+    // The commit stands even when the copy beyond the process fails (the browser's storage): the next flush
+    // makes the copy again, and adds no raise twice.
+    eh::Outcome kept = storeFileWritten();
+    changed_ = !kept;
+    if (kept) {
+        failing_ = false;
+        return;
+    }
+    if (!failing_) {
+        failing_ = true;
+        say("could not keep progress beyond this session (" + kept.why() +
+            "); the game goes on and will try again.");
+    }
 }
 
 }  // namespace eh

@@ -2,9 +2,12 @@
 // the file system is in memory, copied to IndexedDB when told.
 #pragma once
 
+#include "platform/core/outcome.h"
+
 namespace eh {
 
-// Called after each commit that wrote to the store's file.
-void storeFileWritten();
+// Called after each commit that wrote to the store's file. In the browser the copy is made in the
+// background: the answer is the last finished copy's, and a copy still under way counts as not failed.
+Outcome storeFileWritten();
 
 }  // namespace eh
