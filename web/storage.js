@@ -73,7 +73,6 @@
     var channel = new BroadcastChannel("escape-house");
     var me = { at: Date.now(), id: Math.random() };
     var state = "asking";
-    var answered = false;
     var askAgain = 3000;
     var note = {
       key: "escape-house-tab",
@@ -94,33 +93,33 @@
     var first = function (other) {
       return other.at < me.at || (other.at === me.at && other.id < me.id);
     };
-    var ask = function () {
+    var timer = 0;
+    var wait = function () {
+      clearTimeout(timer);
+      state = "waiting";
+      waitNote(true);
+      timer = setTimeout(ask, askAgain);
+    };
+    // `shortly`: the holder said it is gone, though its note may not have reached this tab yet.
+    var ask = function (shortly) {
       state = "asking";
-      answered = false;
       channel.postMessage({ kind: "ask", who: me });
-      setTimeout(function () {
-        if (state !== "asking") return;
-        if (answered) {
-          state = "waiting";
-          waitNote(true);
-          setTimeout(function () {
-            if (state === "waiting") ask();
-          }, askAgain);
-          return;
-        }
+      timer = setTimeout(function () {
         state = "holding";
         note.leave(true);
         waitNote(false);
         start();
-      }, note.left() ? 5000 : 300);
+      }, shortly !== true && note.left() ? 5000 : 300);
     };
     channel.onmessage = function (event) {
       var m = event.data || {};
       if (m.kind === "ask" && state === "holding") channel.postMessage({ kind: "held" });
       else if (m.kind === "ask" && state === "asking" && !first(m.who)) channel.postMessage({ kind: "ask", who: me });
-      else if (m.kind === "ask" && state === "asking") answered = true;
-      else if (m.kind === "held" && state === "asking") answered = true;
-      else if (m.kind === "gone" && state === "waiting") ask();
+      else if ((m.kind === "ask" || m.kind === "held") && state === "asking") wait();
+      else if (m.kind === "gone" && state === "waiting") {
+        clearTimeout(timer);
+        ask(true);
+      }
     };
     addEventListener("pagehide", function () {
       if (state !== "holding") return;
