@@ -367,7 +367,7 @@ void Store::addInt(std::string_view key, int amount) noexcept {
 
 bool Store::pending(std::string_view key) const noexcept {
     auto it = values_.find(key);
-    return it != values_.end() && (it->second.dirty || it->second.added != 0);
+    return it != values_.end() && (it->second.dirty || it->second.added != 0 || it->second.uncopied);
 }
 
 void Store::flush() noexcept {
@@ -426,10 +426,14 @@ void Store::write() {
         }
         return;
     }
-    for (auto& entry : values_) entry.second = Entry{entry.second.value, false};
     // The commit stands even when the copy beyond the process fails (the browser's storage): the next flush
     // makes the copy again, and adds no raise twice.
     eh::Outcome kept = storeFileWritten();
+    for (auto& entry : values_) {
+        Entry& e = entry.second;
+        bool written = e.dirty || e.added != 0 || e.uncopied;
+        e = Entry{e.value, false, 0, !kept && written};
+    }
     changed_ = !kept;
     if (kept) {
         failing_ = false;

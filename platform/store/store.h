@@ -48,8 +48,9 @@ class Store {
   private:
     struct Entry {
         int value;
-        bool dirty;           // `value` waits to be written as it is
-        long long added = 0;  // else, the raise that waits to be added to the value on disk
+        bool dirty;             // `value` waits to be written as it is
+        long long added = 0;    // else, the raise that waits to be added to the value on disk
+        bool uncopied = false;  // on disk, but its copy beyond the process failed (the browser's storage)
     };
     enum class Outcome { ok, damaged, failed };
     struct Attempt {

@@ -126,6 +126,8 @@ async function refusedStorage({ browser, url }, stub, why) {
   await save(2);
   if (notices.length !== 1 || !why.test(notices[0])) fail(`the page said ${JSON.stringify(notices)}`);
   if ((await page.evaluate("escapeHouse.query('store mitmespogenemine')")) !== "2") fail("the game lost the count it plays with");
+  const saved = await page.evaluate("escapeHouse.query('saved mitmespogenemine')");
+  if (saved !== "unsaved") fail(`the count not kept reads as saved: ${saved}`);
   if (!stub) {
     // Room again: the store makes the copy it could not make, with no new save asked for.
     await quota(undefined);
