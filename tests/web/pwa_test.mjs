@@ -1,6 +1,7 @@
 // The game as an installed phone app, in headless Chromium: installable, playable offline, replaced whole by
-// a newer build at its next start, drawing nothing while hidden, and drawing fewer pixels when frames run
-// slow. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
+// a newer build at its next start but never by a half-uploaded one, drawing nothing while hidden, drawing
+// fewer pixels when frames run slow, in one tab at a time (plain http too), and playing on when the browser
+// keeps no saves. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
 // below; with PICTURE, the offline case writes the installed game in play there, as the README shows it)
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
