@@ -1,16 +1,39 @@
 // Keeps one build of the game on the phone so it starts without the network. The build's files are cached
 // whole under the build's version before this worker takes over, and are served only from that cache: a
-// page never mixes two builds. write-offline.mjs fills in the version and the file list.
+// page never mixes two builds. write-offline.mjs fills in the version and each file with its SHA-256.
 const version = "@VERSION@";
 const files = @FILES@;
 const cacheName = "escape-house-" + version;
 
-self.addEventListener("install", (event) => {
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// A file of another build (an upload still under way) fails the install: the build that runs stays, with
+// its cache, and the browser tries this one again at its next look for an update.
+async function fetchChecked(file) {
   // "no-cache": the server's copy, never an older one the HTTP cache still holds.
-  event.waitUntil(
-    caches.open(cacheName).then((cache) => cache.addAll(files.map((f) => new Request(f, { cache: "no-cache" })))),
-  );
-});
+  const request = new Request(file, { cache: "no-cache" });
+  const response = await fetch(request);
+  if (!response.ok) throw new Error(`${file}: the server answered ${response.status}`);
+  const body = await response.arrayBuffer();
+  if (hex(await crypto.subtle.digest("SHA-256", body)) !== files[file])
+    throw new Error(`${file} is not the one of build ${version}`);
+  return [request, new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers })];
+}
+
+async function install() {
+  const checked = await Promise.all(Object.keys(files).map(fetchChecked));
+  const cache = await caches.open(cacheName);
+  try {
+    await Promise.all(checked.map(([request, response]) => cache.put(request, response)));
+  } catch (e) {
+    await caches.delete(cacheName);
+    throw e;
+  }
+}
+
+self.addEventListener("install", (event) => event.waitUntil(install()));
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(

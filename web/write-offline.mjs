@@ -1,6 +1,7 @@
 // Readies a built web folder for playing offline: copies the page's phone files into it (the manifest, its
-// icons, phone.js) and writes sw.js with the list of every file the page loads and a version made from
-// their contents, so that each build gets a cache of its own.
+// icons, phone.js) and writes sw.js with every file the page loads, each with its SHA-256 so that a
+// half-finished upload is never taken for the build, and a version made from their contents, so that each
+// build gets a cache of its own.
 // Usage: node web/write-offline.mjs BUILD_DIR
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -32,12 +33,12 @@ const loaded = ["index.html", "index.js", "index.wasm", "index.data", "page.css"
   .map((f) => relative(build, f).split("\\").join("/"))
   .sort();
 
-const hash = createHash("sha256");
-for (const file of loaded) hash.update(file).update("\0").update(readFileSync(join(build, file)));
-const version = hash.digest("hex").slice(0, 16);
+const sha256 = (data) => createHash("sha256").update(data).digest("hex");
+const hashes = Object.fromEntries(loaded.map((file) => [file, sha256(readFileSync(join(build, file)))]));
+const version = sha256(loaded.map((file) => `${file}\0${hashes[file]}`).join("\0")).slice(0, 16);
 
 const worker = readFileSync(join(web, "sw.js"), "utf8")
   .replace("@VERSION@", version)
-  .replace("@FILES@", JSON.stringify(loaded));
+  .replace("@FILES@", JSON.stringify(hashes, null, 1));
 writeFileSync(join(build, "sw.js"), worker);
 console.log(`web: offline build ${version}, ${loaded.length} files`);

@@ -8,7 +8,8 @@ namespace eh {
 
 // Called after each commit that wrote to the store's file, and again while it fails: a failure counts as a
 // failed save, which the store tries again later. Its why() is shown to the player after "could not be
-// saved: ".
+// saved: ". In the browser the copy is made in the background: the answer is the last finished copy's, and
+// a copy still under way counts as not failed.
 Outcome storeFileWritten();
 
 }  // namespace eh

@@ -4,10 +4,16 @@
 
 namespace {
 
-// The page mounts IndexedDB over the data folder and sets Module.ehSaveData (web/page.js); under node the
-// files are the machine's own and there is nothing to do.
-EM_JS(void, eh_save_data, (), {
-    if (Module["ehSaveData"]) Module["ehSaveData"]();
+constexpr int kReasonSize = 512;
+
+// The page mounts IndexedDB over the data folder and sets Module.ehSaveData (web/storage.js), which starts a
+// copy and answers why the last one failed; under node the files are the machine's own and there is nothing
+// to do. Returns whether a reason was written into `why`.
+EM_JS(int, eh_save_data, (char* why, int size), {
+    var reason = Module["ehSaveData"] ? Module["ehSaveData"]() : "";
+    if (!reason) return 0;
+    stringToUTF8(reason, why, size);
+    return 1;
 });
 
 }  // namespace
@@ -15,8 +21,9 @@ EM_JS(void, eh_save_data, (), {
 namespace eh {
 
 Outcome storeFileWritten() {
-    eh_save_data();
-    return Outcome::ok();
+    char why[kReasonSize] = {};
+    if (!eh_save_data(why, kReasonSize)) return Outcome::ok();
+    return Outcome::failed(why);
 }
 
 }  // namespace eh

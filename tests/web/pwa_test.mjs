@@ -1,6 +1,7 @@
 // The game as an installed phone app, in headless Chromium: installable, playable offline, replaced whole by
-// a newer build at its next start, drawing nothing while hidden, and drawing fewer pixels when frames run
-// slow. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
+// a newer build at its next start but never by a half-uploaded one, drawing nothing while hidden, drawing
+// fewer pixels when frames run slow, in one tab at a time (plain http too), and playing on when the browser
+// keeps no saves. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
 // below; with PICTURE, the offline case writes the installed game in play there, as the README shows it)
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -56,6 +57,87 @@ async function playFromMenu(page) {
 async function offlineReady(page) {
   await until(page, "the service worker", "navigator.serviceWorker.ready.then(() => true)");
   await until(page, "the cache", "caches.keys().then((k) => k.length === 1)");
+}
+
+async function oneTab({ browser, url }, stub) {
+  const tab = async () => {
+    const page = await phonePage(browser);
+    if (stub) await page.evaluateOnNewDocument(stub);
+    await page.goto(url);
+    return page;
+  };
+  const first = await tab();
+  await until(first, "the game", running);
+  const second = await tab();
+  await until(second, "the note on its load screen", "document.querySelector('#loading .loading-note') !== null");
+  const note = await second.$eval("#loading .loading-note", (e) => e.textContent);
+  if (note !== "Escape House is open in another tab. It starts here when that one is closed.")
+    fail(`the note reads "${note}"`);
+  // Sixty of its display's frames later the second has still not started its program.
+  await second.evaluate("new Promise((r) => { let n = 0; const f = () => (++n < 60 ? requestAnimationFrame(f) : r()); requestAnimationFrame(f); })");
+  if (await second.evaluate("!!Module.calledRun")) fail("the second tab started beside the first");
+  await first.close();
+  await until(second, "the second tab to start", running);
+  if ((await second.evaluate("document.querySelector('#loading .loading-note')")) !== null)
+    fail("the note stayed once the game started");
+}
+
+// Stubs that run before the page's own scripts.
+function withoutLocks() {
+  Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+}
+function hideIndexedDB() {
+  Object.defineProperty(window, "indexedDB", { get: () => undefined });
+}
+function openThrows() {
+  IDBFactory.prototype.open = () => {
+    throw new DOMException("The user denied permission to access the database.", "SecurityError");
+  };
+}
+function openErrs() {
+  IDBFactory.prototype.open = () => {
+    const request = { error: new DOMException("Internal error opening backing store.", "UnknownError") };
+    setTimeout(() => request.onerror?.({ target: request, preventDefault() {} }));
+    return request;
+  };
+}
+
+// Asks the worker to look for a newer build and waits until it has taken it or given it up.
+async function lookForUpdate(page) {
+  await page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {})");
+  await until(page, "the look for an update to end", "navigator.serviceWorker.getRegistration().then((r) => !r.installing)");
+}
+
+async function refusedStorage({ browser, url }, stub, why) {
+  const page = await phonePage(browser);
+  const notices = [];
+  page.on("console", (m) => /not being kept/.test(m.text()) && notices.push(m.text()));
+  if (stub) await page.evaluateOnNewDocument(stub);
+  await page.goto(url);
+  await until(page, "the game", running);
+  const cdp = await page.createCDPSession();
+  const quota = (quotaSize) => cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(url).origin, quotaSize });
+  if (!stub) await quota(1);
+  const save = async (count) => {
+    const said = await page.evaluate((line) => escapeHouse.run(line), `store mitmespogenemine ${count}`);
+    if (/^hook:\d+:/.test(said)) fail(said);
+    await until(page, "the save to end", "!escapeHouse.saving()", 10000);
+  };
+  await save(1);
+  await save(2);
+  if (notices.length !== 1 || !why.test(notices[0])) fail(`the page said ${JSON.stringify(notices)}`);
+  if ((await page.evaluate("escapeHouse.query('store mitmespogenemine')")) !== "2") fail("the game lost the count it plays with");
+  const saved = await page.evaluate("escapeHouse.query('saved mitmespogenemine')");
+  if (saved !== "unsaved") fail(`the count not kept reads as saved: ${saved}`);
+  if (!stub) {
+    // Room again: the store makes the copy it could not make, with no new save asked for.
+    await quota(undefined);
+    await save(2);
+  }
+  await page.reload();
+  await until(page, "the game again", running);
+  const kept = await page.evaluate("escapeHouse.query('store mitmespogenemine')");
+  if (kept !== (stub ? "0" : "2")) fail(`after a reload the count is ${kept}`);
 }
 
 const cases = {
@@ -149,24 +231,45 @@ const cases = {
   },
 
   // Two tabs would each write back their own copy of the saved escapes; the second waits for the first.
-  async one_tab({ browser, url }) {
-    const first = await phonePage(browser);
-    await first.goto(url);
-    await until(first, "the game", running);
-    const second = await phonePage(browser);
-    await second.goto(url);
-    await until(second, "the note on its load screen", "document.querySelector('#loading .loading-note') !== null");
-    const note = await second.$eval("#loading .loading-note", (e) => e.textContent);
-    if (note !== "Escape House is open in another tab. It starts here when that one is closed.")
-      fail(`the note reads "${note}"`);
-    // Sixty of its display's frames later the second has still not started its program.
-    await second.evaluate("new Promise((r) => { let n = 0; const f = () => (++n < 60 ? requestAnimationFrame(f) : r()); requestAnimationFrame(f); })");
-    if (await second.evaluate("!!Module.calledRun")) fail("the second tab started beside the first");
-    await first.close();
-    await until(second, "the second tab to start", running);
-    if ((await second.evaluate("document.querySelector('#loading .loading-note')")) !== null)
-      fail("the note stayed once the game started");
+  one_tab: (site) => oneTab(site),
+  // Plain http on a LAN address, as a phone reaches the machine that serves the game, has no locks.
+  one_tab_plain_http: (site) => oneTab(site, withoutLocks),
+
+  // A build whose upload is still under way (sw.js new, one file not yet) is not taken: the running build
+  // keeps its cache, and the new one comes whole once the upload has finished.
+  async half_upload({ browser, url, folder }) {
+    const page = await phonePage(browser);
+    await page.goto(url);
+    await offlineReady(page);
+    await page.reload();
+    await until(page, "the kept build", "navigator.serviceWorker.controller !== null");
+    const first = await page.evaluate("caches.keys()");
+    const html = join(folder, "index.html");
+    writeFileSync(html, readFileSync(html, "utf8").replace("<title>", "<!-- second build --><title>"));
+    execFileSync("node", [join(source, "web", "write-offline.mjs"), folder], { stdio: "ignore" });
+    const data = join(folder, "index.data");
+    const whole = readFileSync(data);
+    writeFileSync(data, whole.subarray(0, whole.length >> 1));
+    await lookForUpdate(page);
+    if (await page.evaluate("navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)"))
+      fail("a half-uploaded build was kept");
+    if (JSON.stringify(await page.evaluate("caches.keys()")) !== JSON.stringify(first))
+      fail(`the caches are ${JSON.stringify(await page.evaluate("caches.keys()"))}, not the running build's alone`);
+    await page.reload();
+    await until(page, "the game from the kept build", running);
+    if ((await page.content()).includes("second build")) fail("the page came from the half-uploaded build");
+    writeFileSync(data, whole);
+    await lookForUpdate(page);
+    if (!(await page.evaluate("navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)")))
+      fail("the whole second build was not kept");
   },
+
+  // Saves the browser refuses: the game plays on, says once why escapes are not kept, never stays saving,
+  // and tries a failed save again.
+  storage_missing: (site) => refusedStorage(site, hideIndexedDB, /this browser gives the page no storage/),
+  storage_throws: (site) => refusedStorage(site, openThrows, /refuses this page its storage/),
+  storage_errors: (site) => refusedStorage(site, openErrs, /refuses this page its storage/),
+  storage_full: (site) => refusedStorage(site, null, /storage for this site is full/),
 
   async slow_frames({ browser, url }) {
     const page = await phonePage(browser);
