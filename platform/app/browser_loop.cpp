@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "platform/app/browser_frames.h"
+#include "platform/app/page_message.h"
 #include "platform/app/window.h"
+#include "platform/core/scene_loader.h"
 
 namespace eh {
 namespace {
@@ -29,7 +31,12 @@ void frame() {
     double dt = loop.window->paused() ? 0.0 : std::min((now - loop.last_ms) / 1000.0, kLongestFrame);
     loop.last_ms = now;
     // A page is not quit from inside: the player closes the tab.
-    loop.window->step(*loop.engine, dt);
+    try {
+        loop.window->step(*loop.engine, dt);
+    } catch (const SceneError& e) {
+        stopForScene(e);
+        return;
+    }
     ++loop.shown;
     frameShown(now);
 }

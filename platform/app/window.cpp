@@ -42,6 +42,13 @@ constexpr double kShortestFrame = 1.0 / 300.0;
     throw WindowError(what + SDL_GetError());
 }
 
+// What the window draws with, for its messages.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kGlName = "WebGL2";
+#else
+constexpr const char* kGlName = "OpenGL 3.3 core";
+#endif
+
 // SDL falls back to drawing off screen when there is no display, which would leave a game nobody can see
 // running for ever. Those drivers are only for someone who names them in SDL_VIDEODRIVER.
 void needDisplay() {
@@ -98,7 +105,7 @@ Window::Window(const std::string& title, int width, int height) {
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) fail("");
         gl_context_ = SDL_GL_CreateContext(window_);
-        if (!gl_context_) fail("no OpenGL 3.3 core context: ");
+        if (!gl_context_) fail(std::string("no ") + kGlName + " context: ");
         SDL_GL_MakeCurrent(window_, gl_context_);
         SDL_GL_SetSwapInterval(1);
 
@@ -112,7 +119,7 @@ Window::Window(const std::string& title, int width, int height) {
         imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_context_);
         if (!imgui_sdl_) fail("ImGui cannot use the SDL window: ");
         imgui_gl_ = ImGui_ImplOpenGL3_Init(desktopGl() ? "#version 330 core" : "#version 300 es");
-        if (!imgui_gl_) fail("ImGui cannot use OpenGL 3.3: ");
+        if (!imgui_gl_) fail(std::string("ImGui cannot use ") + kGlName + ": ");
 
         int w = 0, h = 0, pixels_w = 0;
         SDL_GetWindowSize(window_, &w, &h);

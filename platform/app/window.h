@@ -32,7 +32,7 @@ class WindowError : public std::runtime_error {
 class Window {
   public:
     // Opens the window, `width` by `height` points; throws WindowError when there is no display or no
-    // OpenGL 3.3.
+    // OpenGL 3.3 (in a browser, no WebGL2).
     explicit Window(const std::string& title, int width = 1280, int height = 720);
     ~Window();
     Window(const Window&) = delete;
