@@ -113,30 +113,40 @@ Module["preRun"].push(function () {
   };
 
   // The program itself, fetched here so that its download shows on the bar: the browser's own fetch says
-  // nothing while it runs. Failing, it stops the page with the reason (web/messages.js).
+  // nothing while it runs. Its size is written in here once it is built (cmake/program_size.cmake), so that
+  // a download that does not say its length (compressed on the fly) still shows. Failing, it stops the page
+  // with the reason (web/messages.js).
+  var programBytes = Number("@EH_PROGRAM_BYTES@");
   Module["instantiateWasm"] = function (imports, receive) {
-    var request = new XMLHttpRequest();
-    request.open("GET", "index.wasm");
-    request.responseType = "arraybuffer";
-    request.onprogress = function (e) {
-      if (e.lengthComputable) progress("program", e.loaded, e.total);
-    };
-    request.onerror = function () {
-      abort("the program did not download");
-    };
-    request.onload = function () {
-      if (request.status !== 200 && request.status !== 0) {
-        abort("index.wasm: HTTP " + request.status);
-        return;
-      }
-      // A program of another build may even instantiate, and fail only as its exports are taken up.
-      WebAssembly.instantiate(request.response, imports).then(function (made) {
-        receive(made.instance, made.module);
-      }).catch(function (e) {
-        abort("index.wasm: " + e);
+    fetch("index.wasm", { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      var total = programBytes || Number(response.headers.get("content-length")) || 0;
+      var loaded = 0;
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (stream) {
+          return reader.read().then(function (part) {
+            if (part.done) {
+              stream.close();
+              return;
+            }
+            loaded += part.value.length;
+            progress("program", loaded, total);
+            stream.enqueue(part.value);
+          });
+        },
       });
-    };
-    request.send();
+      var program = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(program, imports);
+      return program.arrayBuffer().then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      });
+    }).then(function (made) {
+      // A program of another build may even instantiate, and fail only as its exports are taken up.
+      receive(made.instance, made.module);
+    }).catch(function (e) {
+      abort("index.wasm: " + e);
+    });
     return {};
   };
 
