@@ -127,6 +127,30 @@ const cases = {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   },
 
+  // What the game plays on without (saving, say) shows as a quiet notice over it: each text once, put away
+  // by a tap, the game running on beneath.
+  async notice({ page, url }) {
+    await page.goto(url);
+    await until(page, "the game", "escapeHouse.frames() > 0");
+    await page.evaluate(() => {
+      for (const text of ["Escapes cannot be saved here.", "Escapes cannot be saved here.", "Another thing."])
+        Module.ehNotice(text);
+    });
+    const shown = () => page.evaluate(() => [...document.querySelectorAll("#notices .notice")].map((n) => n.textContent));
+    const first = await shown();
+    if (JSON.stringify(first) !== JSON.stringify(["Escapes cannot be saved here.", "Another thing."]))
+      fail(`the notices read ${JSON.stringify(first)}`);
+    await shot(page, "notice");
+    const box = await page.evaluate(() => {
+      const r = document.querySelector("#notices .notice").getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.touchscreen.tap(Math.round(box.x), Math.round(box.y));
+    await until(page, "the tapped notice to go", "document.querySelectorAll('#notices .notice').length === 1");
+    if (await page.evaluate("!!document.getElementById('fatal')")) fail("a notice stopped the game");
+    await framesPass(page, 3);
+  },
+
   // Without full screen, orientation lock, wake lock or vibration the first touch still starts the sound and
   // the game plays on, with no error on the page.
   async missing_apis({ page, url }) {
