@@ -109,6 +109,8 @@ Module["preRun"].push(function () {
   Module["monitorRunDependencies"] = function (left) {
     mostWaiting = Math.max(mostWaiting, left);
     waiting = left;
+    // Everything arrived, whatever a compressed download's count of bytes said.
+    if (left === 0) for (var name in downloads) downloads[name].loaded = downloads[name].total;
     show();
   };
 
