@@ -15,6 +15,12 @@
     if (fatal) return;
     var loading = document.getElementById("loading");
     if (loading) loading.classList.add("gone");
+    // A game stopped in the middle of a sound would play it on for ever under the message.
+    if (typeof AL !== "undefined")
+      for (var id in AL.contexts) {
+        var sound = AL.contexts[id] && AL.contexts[id].audioCtx;
+        if (sound && sound.state !== "closed") sound.close();
+      }
     fatal = document.createElement("div");
     fatal.id = "fatal";
     fatal.setAttribute("role", "alert");

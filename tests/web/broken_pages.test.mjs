@@ -54,10 +54,11 @@ const pages = [
       "Reload the page to fetch them again.",
   },
   {
-    // The splash plays, then the menu cannot be read.
+    // The splash plays, then the menu cannot be read; its sound stops with it.
     name: "scene-unreadable",
     spoil: (folder) => spoilPacked(folder, "/scenes/avastseeen.json"),
     says: "The game did not arrive whole: a part of it cannot be read. Reload the page to fetch it again.",
+    silenced: true,
   },
 ];
 
@@ -82,6 +83,9 @@ try {
       const loading = await page.evaluate("getComputedStyle(document.getElementById('loading')).display");
       if (said !== broken.says) failures.push(`${broken.name}: the page says ${JSON.stringify(said)}`);
       else if (loading !== "none") failures.push(`${broken.name}: the load screen stayed over the message`);
+      else if (broken.silenced && !(await page.waitForFunction("escapeHouse.soundState() === 'closed'", { timeout: 5000 })
+        .then(() => true, () => false)))
+        failures.push(`${broken.name}: the sound plays on under the message`);
       console.log(`${broken.name}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
       if (shots) await page.screenshot({ path: join(shots, `broken-${broken.name}.png`) });
     } finally {
