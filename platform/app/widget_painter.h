@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/app/focus_step.h"
+#include "platform/app/safe_area.h"
 #include "platform/ui/twin_stick.h"
 
 namespace eh {
@@ -51,9 +52,12 @@ class WidgetPainter {
     const std::string& focused() const { return focused_text_; }
     // The smallest height in points a finger can hit, for the display the window is on.
     void setFingertip(float points) { fingertip_ = points; }
+    // The edges no widget may sit under; anchors are fractions of what is left.
+    void setSafeArea(SafeArea safe) { safe_ = safe; }
     // Whether the last paint put a widget (a button or the keypad) under this point.
     bool covers(float x, float y) const;
-    // The rectangles of the widgets the last paint put on screen, buttons and keypad, in points.
+    // The rectangles of the widgets the last paint put on screen, buttons, keypad and the move stick's ring,
+    // in points.
     struct Rect {
         ImVec2 min, max;
     };
@@ -112,6 +116,8 @@ class WidgetPainter {
     // A code the game did not take makes the keypad's display flash red as it goes, and buzzes.
     void noticeRefusal(Engine& engine);
     bool flashing() const;
+    // Where the move stick's ring is drawn, while a thumb holds it.
+    ImVec2 stickCentre(const SafeArea& safe, Vec2 size) const;
     // What the arrows can reach: the keypad's keys, else the buttons of a screen where nobody walks.
     std::vector<const Area*> focusable(Engine& engine, const Layout& layout) const;
     const Area* focusedArea(Engine& engine, const Layout& layout) const;
@@ -128,7 +134,9 @@ class WidgetPainter {
     int refusals_seen_ = 0;
     double flash_until_ = 0.0;
     float fingertip_ = 44.0f;
+    SafeArea safe_;
     std::vector<Area> last_areas_;
+    ImVec2 last_size_{};
     std::optional<TouchSticks::Stick> stick_;
     float stick_radius_ = 0.0f;
 };

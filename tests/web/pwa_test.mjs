@@ -110,8 +110,6 @@ async function lookForUpdate(page) {
 
 async function refusedStorage({ browser, url }, stub, why) {
   const page = await phonePage(browser);
-  const notices = [];
-  page.on("console", (m) => /not being kept/.test(m.text()) && notices.push(m.text()));
   if (stub) await page.evaluateOnNewDocument(stub);
   await page.goto(url);
   await until(page, "the game", running);
@@ -125,6 +123,9 @@ async function refusedStorage({ browser, url }, stub, why) {
   };
   await save(1);
   await save(2);
+  // What the player reads over the game, not the console.
+  const notices = await page.$$eval("#notices .notice", (all) =>
+    all.map((n) => n.textContent).filter((t) => /not being kept/.test(t)));
   if (notices.length !== 1 || !why.test(notices[0])) fail(`the page said ${JSON.stringify(notices)}`);
   if ((await page.evaluate("escapeHouse.query('store mitmespogenemine')")) !== "2") fail("the game lost the count it plays with");
   const saved = await page.evaluate("escapeHouse.query('saved mitmespogenemine')");
