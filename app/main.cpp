@@ -1,6 +1,8 @@
 // escape-house: the game, headless runs, scenarios and the scene check.
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -55,6 +57,17 @@ int drawHousePlan(const Options& o) {
     return 2;
 }
 
+// Why the scenario just opened as `script` cannot be read; empty when it can.
+std::string unreadable(const std::filesystem::path& file, const std::ifstream& script) {
+    int error = errno;
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return "there is no such file";
+    // A folder opens as a stream that reads nothing.
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    return script ? "" : std::strerror(error);
+}
+
 bool windowed(const Options& o) {
     return !o.headless && o.run.empty() && !o.check_scenes && o.floor_plan.empty();
 }
@@ -88,10 +101,8 @@ int play(const Options& o) {
         return autoplay(game, o.caught ? AutoplayPlan::lostRun : AutoplayPlan::wayOut, o.dt, std::cout);
     if (!o.run.empty()) {
         std::ifstream script(o.run);
-        // A folder opens as a stream that reads nothing.
-        if (!script || std::filesystem::is_directory(o.run)) {
-            std::cerr << "escape-house: cannot read the scenario " << o.run
-                      << (script ? ": it is a folder" : "") << '\n';
+        if (std::string why = unreadable(o.run, script); !why.empty()) {
+            std::cerr << "escape-house: cannot read the scenario " << o.run << ": " << why << '\n';
             return 2;
         }
         if (o.window) return runWindowedScenario(game, o, script);
@@ -134,5 +145,9 @@ int main(int argc, char** argv) {
     } catch (const eh::SceneError& e) {
         std::cerr << "escape-house: " << e.what() << '\n';
         return 2;
+    } catch (const std::runtime_error& e) {
+        // What stopped a tool's run, such as a floor plan that could not be written.
+        std::cerr << "escape-house: " << e.what() << '\n';
+        return 1;
     }
 }

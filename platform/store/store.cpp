@@ -85,6 +85,18 @@ std::string prepareFile(const fs::path& file) {
     return problem;
 }
 
+// sqlite keeps its journal beside the file, and reports anything else standing there only as an I/O error.
+std::string journalProblem(const fs::path& file) {
+    fs::path journal = file;
+    journal += "-journal";
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    const char* what = S_ISLNK(st.st_mode)   ? "a symbolic link"
+                       : S_ISDIR(st.st_mode) ? "a folder"
+                                             : "not a file";
+    return quoted(journal) + ", where it keeps its journal, is " + what + "; move that away";
+}
+
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -177,6 +189,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
         store->file_ = file;
         std::string problem = makeFolders(file.parent_path());
         if (problem.empty()) problem = prepareFile(file);
+        if (problem.empty()) problem = journalProblem(file);
         if (!problem.empty()) {
             store->say(
                 "cannot open the store " + quoted(file) + " (" + problem + ")" + keep_going +
@@ -201,10 +214,14 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
             attempt = problem.empty() ? store->attach() : Attempt{Outcome::failed, problem};
         }
         if (attempt.outcome != Outcome::ok) {
+            bool locked = store->db_ && (sqlite3_errcode(store->db_) & 0xff) == SQLITE_BUSY;
             store->detach();
-            store->say(
-                "cannot open the store " + quoted(file) + " (" + attempt.reason + ")" + keep_going +
-                "Check that the file and its folder can be written, or choose another with --data-dir.");
+            store->say("cannot open the store " + quoted(file) + " (" + attempt.reason + ")" + keep_going +
+                       (locked ? "Another program, perhaps another copy of the game, kept it locked for " +
+                                     std::to_string(kOpenWaitMs / 1000) +
+                                     " s; close that, or choose another with " + "--data-dir."
+                               : "Check that the file and its folder can be written, or choose another with "
+                                 "--data-dir."));
         }
     } catch (...) {
         store->detach();

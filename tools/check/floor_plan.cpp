@@ -7,11 +7,9 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
-// Static, so neither can clash with another copy of stb in the program.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+// Static, so that it cannot clash with another copy of stb in the program.
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -19,6 +17,7 @@
 #include "enemy/seen_hiding.h"
 #include "interaction/hiding_places.h"
 #include "interaction/spawn_rows.h"
+#include "platform/core/png_file.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -240,13 +239,13 @@ class Image {
             for (int x = int(cx - radius - 1); x <= int(cx + radius + 1); ++x)
                 blend(x, y, c, std::clamp(radius + 0.5f - std::abs(x - cx) - std::abs(y - cy), 0.0f, 1.0f));
     }
-    bool save(const std::filesystem::path& file) const {
+    eh::Outcome save(const std::filesystem::path& file) const {
         std::vector<unsigned char> bytes;
         bytes.reserve(px_.size() * 3);
         for (Rgb p : px_)
             for (float v : {p.r, p.g, p.b})
                 bytes.push_back(static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255));
-        return stbi_write_png(file.c_str(), w_, h_, 3, bytes.data(), w_ * 3) != 0;
+        return eh::writePng(file, w_, h_, bytes);
     }
 
   private:
@@ -362,7 +361,8 @@ class Plan {
         bodies();
         points();
         legend(float(map_w));
-        if (!image_->save(png)) return fail(problem, "cannot write " + png.string());
+        // Not a fault of the scene: the run stops, and the caller says why.
+        if (eh::Outcome written = image_->save(png); !written) throw std::runtime_error(written.why());
         return true;
     }
 
