@@ -16,7 +16,7 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
 
   --headless          run without window or sound, at a fixed frame time
   --frames N          stop after N frames (headless)
-  --dt S              frame time in seconds when headless (default 1/60)
+  --dt S              frame time in seconds when headless (default 1/60, at least 0.0001)
   --seed N            seed of the random generator (default 1)
   --scene NAME        start in this scene instead of the splash
   --data-dir DIR      keep the saved escape count in DIR
@@ -95,7 +95,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        given.push_back(a);  // value() takes an option's value past this
+        given.push_back(a);  // option names only: value() steps past their values
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
             return args[++i];
