@@ -36,9 +36,11 @@ eh::SceneNeeds gameSceneNeeds() {
     };
 }
 
+#ifndef __EMSCRIPTEN__
 bool inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
     return std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first == folder.end();
 }
+#endif
 
 }  // namespace
 
