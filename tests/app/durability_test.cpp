@@ -220,7 +220,7 @@ const Refusal kRefusals[] = {
      "cannot write @missing/plan.png: No such file or directory"},
     // Options that would be ignored, or that would make the game stand still.
     {"frames_too_short",
-     {"--headless", "--dt", "1e-9", "--autoplay"},
+     {"--headless", "--dt", "1e-9", "--frames", "1"},
      2,
      "--dt needs a frame time of at least 0.0001 s, not \"1e-9\" (see --help)"},
     {"scenario_without_a_name", {"--run", ""}, 2, "--run needs the name of a scenario file (see --help)"},
