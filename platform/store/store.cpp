@@ -219,7 +219,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
             store->say("cannot open the store " + quoted(file) + " (" + attempt.reason + ")" + keep_going +
                        (locked ? "Another program, perhaps another copy of the game, kept it locked for " +
                                      std::to_string(kOpenWaitMs / 1000) +
-                                     " s; close that, or choose another with " + "--data-dir."
+                                     " s; close that, or choose another with --data-dir."
                                : "Check that the file and its folder can be written, or choose another with "
                                  "--data-dir."));
         }
