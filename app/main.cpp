@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/windowed.h"
 #include "game/game.h"
+#include "platform/core/outcome.h"
 #include "platform/core/program_name.h"
 #include "platform/engine/frame_driver.h"
 #include "platform/store/data_dir.h"
@@ -57,15 +58,15 @@ int drawHousePlan(const Options& o) {
     return 2;
 }
 
-// Why the scenario just opened as `script` cannot be read; empty when it can.
-std::string unreadable(const std::filesystem::path& file, const std::ifstream& script) {
+// Whether the scenario just opened as `script` can be read, and why not.
+eh::Outcome readable(const std::filesystem::path& file, const std::ifstream& script) {
     int error = errno;
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) return "there is no such file";
+    if (!std::filesystem::exists(status)) return eh::Outcome::failed("there is no such file");
     // A folder opens as a stream that reads nothing.
-    if (std::filesystem::is_directory(status)) return "it is a folder";
-    return script ? "" : std::strerror(error);
+    if (std::filesystem::is_directory(status)) return eh::Outcome::failed("it is a folder");
+    return script ? eh::Outcome::ok() : eh::Outcome::failed(std::strerror(error));
 }
 
 bool windowed(const Options& o) {
@@ -101,8 +102,8 @@ int play(const Options& o) {
         return autoplay(game, o.caught ? AutoplayPlan::lostRun : AutoplayPlan::wayOut, o.dt, std::cout);
     if (!o.run.empty()) {
         std::ifstream script(o.run);
-        if (std::string why = unreadable(o.run, script); !why.empty()) {
-            std::cerr << "escape-house: cannot read the scenario " << o.run << ": " << why << '\n';
+        if (eh::Outcome opened = readable(o.run, script); !opened) {
+            std::cerr << "escape-house: cannot read the scenario " << o.run << ": " << opened.why() << '\n';
             return 2;
         }
         if (o.window) return runWindowedScenario(game, o, script);

@@ -20,16 +20,16 @@ void append(void* context, void* data, int size) {
 }
 
 // fwrite and fclose each may be the first to learn that the disk is full.
-std::string writeAll(const std::filesystem::path& file, const std::string& bytes) {
+Outcome writeAll(const std::filesystem::path& file, const std::string& bytes) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) return std::strerror(errno);
+    if (!out) return Outcome::failed(std::strerror(errno));
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
     int error = errno;
     if (std::fclose(out) != 0 && written) {
         written = false;
         error = errno;
     }
-    return written ? std::string() : std::strerror(error);
+    return written ? Outcome::ok() : Outcome::failed(std::strerror(error));
 }
 
 }  // namespace
@@ -43,12 +43,12 @@ Outcome writePng(const std::filesystem::path& file, int width, int height,
     std::string bytes;
     if (!stbi_write_png_to_func(append, &bytes, width, height, 3, rgb.data(), width * 3))
         return Outcome::failed("cannot write " + file.string() + ": the picture could not be encoded");
-    std::string why = writeAll(file, bytes);
-    if (why.empty()) return Outcome::ok();
+    Outcome written = writeAll(file, bytes);
+    if (written) return written;
     // A picture cut short is worse than none; a device or pipe named as the file is left alone.
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
-    return Outcome::failed("cannot write " + file.string() + ": " + why);
+    return Outcome::failed("cannot write " + file.string() + ": " + written.why());
 }
 
 }  // namespace eh

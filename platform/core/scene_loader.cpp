@@ -251,8 +251,8 @@ class Build {
         auto v = fromJson(info->kind, value, problem);
         if (!v) fail(where, problem);
         std::optional<std::size_t> element;
-        if (problem = info->limits.problem(*v, element); !problem.empty())
-            fail(element ? pointerTo(where, std::to_string(*element)) : where, problem);
+        if (Outcome admitted = info->limits.admits(*v, element); !admitted)
+            fail(element ? pointerTo(where, std::to_string(*element)) : where, admitted.why());
         info->set(c, *v);
     }
 

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/outcome.h"
+
 namespace eh {
 
 enum class FieldKind { Flag, Int, Float, Text, OptionalText, Numbers };
@@ -25,9 +27,9 @@ struct FieldLimits {
     std::size_t longest = std::numeric_limits<std::size_t>::max();
     std::size_t group = 1;
 
-    // What is wrong with the value, empty when it keeps the limits; `element` names the list's element at
-    // fault, if one is.
-    std::string problem(const Value& value, std::optional<std::size_t>& element) const;
+    // Whether the value keeps the limits, and why not; `element` names the list's element at fault, if one
+    // is.
+    Outcome admits(const Value& value, std::optional<std::size_t>& element) const;
 };
 
 const char* kindName(FieldKind kind);

@@ -139,7 +139,7 @@ eh::Value valueFor(ScenarioLine& l, eh::FieldKind kind, const eh::FieldLimits& l
     auto v = eh::fromText(kind, l[2], problem);
     if (!v) l.fail(l[1] + ": " + problem);
     std::optional<std::size_t> element;
-    if (problem = limits.problem(*v, element); !problem.empty()) l.fail(l[1] + ": " + problem);
+    if (eh::Outcome admitted = limits.admits(*v, element); !admitted) l.fail(l[1] + ": " + admitted.why());
     return *v;
 }
 
