@@ -1,6 +1,8 @@
 // escape-house: the game, headless runs, scenarios and the scene check.
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/windowed.h"
 #include "flow/unsaved_escapes.h"
 #include "game/game.h"
+#include "platform/core/outcome.h"
 #include "platform/core/program_name.h"
 #include "platform/engine/frame_driver.h"
 #include "platform/store/data_dir.h"
@@ -56,6 +59,17 @@ int drawHousePlan(const Options& o) {
     return 2;
 }
 
+// Whether the scenario just opened as `script` can be read, and why not.
+eh::Outcome readable(const std::filesystem::path& file, const std::ifstream& script) {
+    int error = errno;
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return eh::Outcome::failed("there is no such file");
+    // A folder opens as a stream that reads nothing.
+    if (std::filesystem::is_directory(status)) return eh::Outcome::failed("it is a folder");
+    return script ? eh::Outcome::ok() : eh::Outcome::failed(std::strerror(error));
+}
+
 bool windowed(const Options& o) {
     return !o.headless && o.run.empty() && !o.check_scenes && o.floor_plan.empty();
 }
@@ -73,10 +87,8 @@ int run(Game& game, const Options& o) {
         return autoplay(game, o.caught ? AutoplayPlan::lostRun : AutoplayPlan::wayOut, o.dt, std::cout);
     if (!o.run.empty()) {
         std::ifstream script(o.run);
-        // A folder opens as a stream that reads nothing.
-        if (!script || std::filesystem::is_directory(o.run)) {
-            std::cerr << "escape-house: cannot read the scenario " << o.run
-                      << (script ? ": it is a folder" : "") << '\n';
+        if (eh::Outcome opened = readable(o.run, script); !opened) {
+            std::cerr << "escape-house: cannot read the scenario " << o.run << ": " << opened.why() << '\n';
             return 2;
         }
         if (o.window) return runWindowedScenario(game, o, script);
@@ -144,5 +156,9 @@ int main(int argc, char** argv) {
     } catch (const eh::SceneError& e) {
         std::cerr << "escape-house: " << e.what() << '\n';
         return 2;
+    } catch (const std::runtime_error& e) {
+        // What stopped a tool's run, such as a floor plan that could not be written.
+        std::cerr << "escape-house: " << e.what() << '\n';
+        return 1;
     }
 }

@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -14,7 +16,7 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
 
   --headless          run without window or sound, at a fixed frame time
   --frames N          stop after N frames (headless)
-  --dt S              frame time in seconds when headless (default 1/60)
+  --dt S              frame time in seconds when headless (default 1/60, at least 0.0001)
   --seed N            seed of the random generator (default 1)
   --scene NAME        start in this scene instead of the splash
   --data-dir DIR      keep the saved escape count in DIR
@@ -60,6 +62,22 @@ std::pair<int, int> sizeArg(const std::string& text) {
     return {side(text.substr(0, x)), side(text.substr(x + 1))};
 }
 
+// Shorter frames make a game second cost so many of them that a run seems to stand still; the whole game is
+// played in frames this short as a test.
+constexpr double kShortestFrame = 0.0001;
+
+// --check-scenes and --floor-plan run no game: an option that shapes a run would be ignored. Those that only
+// say where data is kept or how much is printed may come along, as a harness passes them to every run.
+void refuseCompanions(const std::vector<std::string>& given, const std::string& mode,
+                      std::initializer_list<const char*> allowed, const std::string& what) {
+    for (const std::string& option : given) {
+        bool fits = option == mode || option == "--quiet" || option == "--headless" ||
+                    option == "--data-dir" || option == "--help" || option == "-h" || option == "--version";
+        for (const char* a : allowed) fits = fits || option == a;
+        if (!fits) throw std::invalid_argument(mode + " " + what + "; it takes no " + option);
+    }
+}
+
 long wholeArg(const std::string& option, const std::string& text) {
     double d = numberArg(option, text);
     if (d < 0 || d != std::floor(d) || d > 1e15)
@@ -71,8 +89,13 @@ long wholeArg(const std::string& option, const std::string& text) {
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
+    std::vector<std::string> given;
+    auto has = [&given](const char* option) {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.push_back(a);  // option names only: value() steps past their values
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
             return args[++i];
@@ -83,7 +106,11 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.frames = wholeArg(a, value());
         } else if (a == "--dt") {
             o.dt = numberArg(a, value());
-            if (o.dt <= 0) throw std::invalid_argument("--dt needs a frame time above 0");
+            if (!(o.dt >= kShortestFrame))
+                throw std::invalid_argument((std::ostringstream()
+                                             << "--dt needs a frame time of at least " << kShortestFrame
+                                             << " s, not \"" << args[i] << '"')
+                                                .str());
         } else if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(wholeArg(a, value()));
         } else if (a == "--scene") {
@@ -93,6 +120,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.data_dir.empty()) throw std::invalid_argument("--data-dir needs a folder");
         } else if (a == "--run") {
             o.run = value();
+            if (o.run.empty()) throw std::invalid_argument("--run needs the name of a scenario file");
         } else if (a == "--window") {
             o.window = true;
         } else if (a == "--size") {
@@ -133,6 +161,17 @@ Options parseOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option \"" + a + "\"");
         }
     }
+    if (o.check_scenes)
+        refuseCompanions(given, "--check-scenes", {}, "checks the scene files and does nothing else");
+    if (!o.floor_plan.empty())
+        refuseCompanions(given, "--floor-plan", {"--level"}, "draws the house's plan and does nothing else");
+    if (has("--level") && o.floor_plan.empty())
+        throw std::invalid_argument("--level goes with --floor-plan FILE");
+    for (const char* option : {"--runs", "--minutes"})
+        if (has(option) && !o.soak) throw std::invalid_argument(std::string(option) + " goes with --soak");
+    if (o.frames && (!o.run.empty() || o.soak || o.autoplay))
+        throw std::invalid_argument(
+            "--frames excludes --run, --soak and --autoplay, which step frames of their own");
     if (o.window && o.run.empty()) throw std::invalid_argument("--window goes with --run FILE");
     if (o.window && o.headless) throw std::invalid_argument("--window and --headless exclude each other");
     if (o.soak && !o.headless) throw std::invalid_argument("--soak needs --headless");

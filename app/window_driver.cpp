@@ -60,7 +60,7 @@ std::string push(SDL_Event& e) {
 }  // namespace
 
 std::string WindowDriver::screenshot(const std::string& file) {
-    return window_.writeScreenshot(engine(), file) ? "" : "cannot write the screenshot " + file;
+    return window_.writeScreenshot(engine(), file).why();
 }
 
 std::optional<std::string> WindowDriver::query(const std::string& q) const {

@@ -19,7 +19,8 @@ inline constexpr std::string_view kWindowTitle = "Escape House";
 
 // The platform's components and every script of the game.
 const eh::Registry& gameRegistry();
-// The scenes folder: beside the executable when installed, else the source tree's.
+// The scenes folder: beside the executable or in its installed share/ folder; for the build's own programs
+// without either, the source tree's.
 std::filesystem::path defaultScenesFolder();
 
 class Game {

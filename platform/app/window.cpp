@@ -12,20 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl.h"
-
-// Static, so it cannot clash with the copy in libstb that ImGui's package links.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include "platform/app/centre_dot.h"
 #include "platform/app/player_input.h"
 #include "platform/app/widget_painter.h"
 #include "platform/app/world_text.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/png_file.h"
+#include "platform/core/program_name.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/render/gl.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
 #include "platform/render/shaders.h"
@@ -350,19 +346,10 @@ Window::Picture Window::capture(Engine& engine) {
     return readBack();
 }
 
-bool Window::writeScreenshot(Engine& engine, const std::filesystem::path& file) {
+Outcome Window::writeScreenshot(Engine& engine, const std::filesystem::path& file) {
     Picture p = capture(engine);
-    if (p.rgb.empty()) {
-        std::cerr << "cannot take a screenshot of a window with no size\n";
-        return false;
-    }
-    // Screenshots are kept and shared: the smallest file is worth the few milliseconds more.
-    stbi_write_png_compression_level = 9;
-    if (!stbi_write_png(file.c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3)) {
-        std::cerr << "cannot write the screenshot " << file.string() << '\n';
-        return false;
-    }
-    return true;
+    if (p.rgb.empty()) return Outcome::failed("cannot take a screenshot of a window with no size");
+    return writePng(file, p.width, p.height, p.rgb);
 }
 
 bool Window::step(Engine& engine, double dt) {
@@ -377,7 +364,9 @@ bool Window::step(Engine& engine, double dt) {
         captions_.hear(engine.audio(), engine.time());
         // The screenshot is of the frame whose game time reaches the moment, before it is shown.
         if (screenshot_ && engine.time() >= screenshot_->at) {
-            exit_code_ = writeScreenshot(engine, screenshot_->file) ? 0 : 1;
+            Outcome written = writeScreenshot(engine, screenshot_->file);
+            if (!written) std::cerr << programName() << ": " << written.why() << '\n';
+            exit_code_ = written ? 0 : 1;
             return false;
         }
     }

@@ -57,8 +57,8 @@ class Window {
         std::vector<unsigned char> rgb;
     };
     Picture capture(Engine& engine);
-    // Writes capture() as a PNG; false, with the reason on stderr, when it cannot.
-    bool writeScreenshot(Engine& engine, const std::filesystem::path& file);
+    // Writes capture() as a PNG.
+    Outcome writeScreenshot(Engine& engine, const std::filesystem::path& file);
     // Draws the game as it stands into the window's back buffer, without stepping or showing it.
     void draw(Engine& engine);
     // Game time stands still: the pause overlay shows, or the window is minimised or out of focus (and shows

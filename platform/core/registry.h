@@ -23,6 +23,7 @@ struct FieldInfo {
     bool configurable;  // scene data may set it; otherwise it is state a scenario may only inspect or set
     std::function<Value(const Component&)> get;
     std::function<void(Component&, const Value&)> set;
+    FieldLimits limits;
 };
 
 struct RefInfo {
@@ -68,12 +69,12 @@ class TypeBuilder {
 
     // Members may belong to a base class of T.
     template <class V, class B>
-    TypeBuilder& field(std::string name, V B::*member) {
-        return addField(std::move(name), member, true);
+    TypeBuilder& field(std::string name, V B::*member, FieldLimits limits = {}) {
+        return addField(std::move(name), member, true, limits);
     }
     template <class V, class B>
     TypeBuilder& state(std::string name, V B::*member) {
-        return addField(std::move(name), member, false);
+        return addField(std::move(name), member, false, {});
     }
     template <class R, class B>
     TypeBuilder& ref(std::string name, Ref<R> B::*member) {
@@ -109,12 +110,13 @@ class TypeBuilder {
 
   private:
     template <class V, class B>
-    TypeBuilder& addField(std::string name, V B::*member, bool configurable) {
+    TypeBuilder& addField(std::string name, V B::*member, bool configurable, FieldLimits limits) {
         static_assert(std::is_base_of_v<B, T>);
         type_.fields.push_back(
             {std::move(name), kindOf<V>(), configurable,
              [member](const Component& c) { return toValue(static_cast<const T&>(c).*member); },
-             [member](Component& c, const Value& v) { static_cast<T&>(c).*member = fromValue<V>(v); }});
+             [member](Component& c, const Value& v) { static_cast<T&>(c).*member = fromValue<V>(v); },
+             limits});
         return *this;
     }
     ComponentType& type_;

@@ -10,9 +10,9 @@
 namespace eh {
 namespace {
 
-// Builds the document as nlohmann's parser would, with two differences: nesting past kMaxJsonNesting is
-// refused before it is built, and an object's keys are found through a hash map, where the ordered map's
-// own search made a file with many objects take quadratic time.
+// Builds the document as nlohmann's parser would, with three differences: nesting past kMaxJsonNesting is
+// refused before it is built, so is a key that comes twice in one object, and an object's keys are found
+// through a hash map, where the ordered map's own search made a file with many objects take quadratic time.
 class Builder {
   public:
     explicit Builder(const std::string& file) : file_(file) {}
@@ -36,9 +36,11 @@ class Builder {
         auto& members =
             static_cast<SceneJson::object_t::Container&>(o.value->get_ref<SceneJson::object_t&>());
         auto [seen, added] = o.keys.try_emplace(name, members.size());
-        if (added) members.emplace_back(name, nullptr);
-        slot_ = &members[seen->second].second;
         o.key = std::move(name);
+        // nlohmann's parser would keep the last value silently, and an edit made to the first would be lost.
+        if (!added) throw SceneError(file_, pointer(), "this key comes twice in the same object");
+        members.emplace_back(o.key, nullptr);
+        slot_ = &members[seen->second].second;
         return true;
     }
 

@@ -11,8 +11,7 @@ namespace eh {
 using SceneJson = nlohmann::ordered_json;
 
 // Throws SceneError, naming the file as `shown`, for a file that is missing, not a file, larger than
-// kMaxSceneFileBytes, nested deeper than kMaxJsonNesting or not JSON. Repeated keys act as in nlohmann's
-// parser: the last value in the place of the first.
+// kMaxSceneFileBytes, nested deeper than kMaxJsonNesting, not JSON, or with a key twice in one object.
 SceneJson readSceneJson(const std::filesystem::path& path, const std::string& shown);
 
 // The JSON pointer one step below `base`.

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <typeindex>
 
 #include "platform/core/registry.h"
 #include "platform/core/scene_json.h"
@@ -18,6 +19,29 @@ bool isPlainName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-';
     });
+}
+
+// Names joined by '/', none of them empty: "pohimangija/" would find the object, but is surely a slip.
+bool isObjectPath(std::string_view path) {
+    return !path.empty() && path.front() != '/' && path.back() != '/' &&
+           path.find("//") == std::string_view::npos;
+}
+
+// What stands where a file should be.
+std::string notAFile(std::filesystem::file_status status) {
+    switch (status.type()) {
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a named pipe";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return "a device";
+        default:
+            return "something else";
+    }
 }
 
 // How many objects hold this one, itself included.
@@ -59,13 +83,26 @@ class Build {
         return scene;
     }
 
+    // Each of these components on some object of the scene.
+    void require(const Scene& scene, const std::vector<std::string>& needs) const {
+        for (const std::string& name : needs) {
+            const ComponentType* type = registry_.find(name);
+            bool found = false;
+            for (auto& o : scene.objects())
+                for (auto& c : o->components()) {
+                    const Component& component = *c;
+                    found = found || (type && std::type_index(typeid(component)) == type->type);
+                }
+            if (!found)
+                fail("/objects", "no object carries " + name + ", which the game needs in this scene");
+        }
+    }
+
   private:
     float number(const Json& json, const std::string& where) const {
         if (!json.is_number()) fail(where, "expected a number");
         double d = json.get<double>();
-        if (!(std::abs(d) <= kMaxSceneNumber))
-            fail(where, "expected a number from -" + std::to_string(std::lround(kMaxSceneNumber)) + " to " +
-                            std::to_string(std::lround(kMaxSceneNumber)));
+        if (!(std::abs(d) <= kMaxSceneNumber)) fail(where, "expected a number " + sceneNumberRange());
         return static_cast<float>(d);
     }
 
@@ -135,7 +172,10 @@ class Build {
         std::filesystem::path file = folder_ / "prefabs" / (name + ".json");
         // Without the error code a name too long for the file system would throw past the loader.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) fail(where, "no prefab file " + file.string());
+        auto status = std::filesystem::status(file, ec);
+        if (!std::filesystem::exists(status)) fail(where, "no prefab file " + file.string());
+        if (!std::filesystem::is_regular_file(status))
+            fail(where, "the prefab " + file.string() + " is " + notAFile(status) + ", not a file");
         return prefabs_.emplace(name, readSceneJson(file, file.string())).first->second;
     }
 
@@ -198,7 +238,8 @@ class Build {
                const std::string& where) {
         if (const RefInfo* ref = type.ref(name)) {
             if (value.is_null()) return;
-            if (!value.is_string()) fail(where, "expected the path of an object, e.g. \"Canvas/mangu\"");
+            if (!value.is_string() || !isObjectPath(value.get<std::string>()))
+                fail(where, "expected the path of an object, e.g. \"Canvas/mangu\"");
             refs_.push_back({&c, ref, value.get<std::string>(), where});
             return;
         }
@@ -209,6 +250,9 @@ class Build {
         std::string problem;
         auto v = fromJson(info->kind, value, problem);
         if (!v) fail(where, problem);
+        std::optional<std::size_t> element;
+        if (Outcome admitted = info->limits.admits(*v, element); !admitted)
+            fail(element ? pointerTo(where, std::to_string(*element)) : where, admitted.why());
         info->set(c, *v);
     }
 
@@ -239,8 +283,13 @@ std::string componentPointer(const SceneObject& o, const std::string& type) {
 
 }  // namespace
 
-SceneLoader::SceneLoader(const Registry& registry, std::filesystem::path folder)
-    : registry_(registry), folder_(std::move(folder)) {}
+std::string sceneNumberRange() {
+    std::string bound = std::to_string(std::lround(kMaxSceneNumber));
+    return "from -" + bound + " to " + bound;
+}
+
+SceneLoader::SceneLoader(const Registry& registry, std::filesystem::path folder, SceneNeeds needs)
+    : registry_(registry), folder_(std::move(folder)), needs_(std::move(needs)) {}
 
 std::unique_ptr<Scene> SceneLoader::load(std::string_view name) const {
     // Scene names come from scripts and scenarios; never let one reach outside the folder.
@@ -248,7 +297,9 @@ std::unique_ptr<Scene> SceneLoader::load(std::string_view name) const {
         throw SceneError(std::string(name), "", "not a scene name (letters, digits, '_' and '-' only)");
     std::string file = fileOf(name);
     Build build(registry_, folder_, file);
-    return build.scene(readSceneJson(file, file), std::string(name));
+    std::unique_ptr<Scene> scene = build.scene(readSceneJson(file, file), std::string(name));
+    if (auto needs = needs_.find(name); needs != needs_.end()) build.require(*scene, needs->second);
+    return scene;
 }
 
 std::string SceneLoader::fileOf(std::string_view name) const {

@@ -33,6 +33,28 @@ std::optional<Value> toKind(FieldKind kind, double d, std::string& problem) {
 
 }  // namespace
 
+Outcome FieldLimits::admits(const Value& value, std::optional<std::size_t>& element) const {
+    const Outcome too_low = Outcome::failed("expected a number of " + shortestText(least) + " or more");
+    if (const float* f = std::get_if<float>(&value); f && !(*f >= least)) return too_low;
+    if (const int* i = std::get_if<int>(&value); i && !(static_cast<float>(*i) >= least)) return too_low;
+    const auto* list = std::get_if<std::vector<float>>(&value);
+    if (!list) return Outcome::ok();
+    std::size_t n = list->size();
+    if (n < shortest || n > longest) {
+        std::string count = shortest == longest ? std::to_string(shortest)
+                            : longest == std::numeric_limits<std::size_t>::max()
+                                ? std::to_string(shortest) + " or more"
+                                : std::to_string(shortest) + " to " + std::to_string(longest);
+        return Outcome::failed("expected a list of " + count + " numbers, not " + std::to_string(n));
+    }
+    if (n % group != 0)
+        return Outcome::failed("expected a list of numbers in groups of " + std::to_string(group) + ", not " +
+                               std::to_string(n));
+    for (std::size_t k = 0; k < n; ++k)
+        if (!((*list)[k] >= least)) return element = k, too_low;
+    return Outcome::ok();
+}
+
 const char* kindName(FieldKind kind) {
     switch (kind) {
         case FieldKind::Flag:

@@ -1,6 +1,8 @@
 // Values of inspectable fields: what scene data sets and what scenarios read and write.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -8,12 +10,27 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/outcome.h"
+
 namespace eh {
 
 enum class FieldKind { Flag, Int, Float, Text, OptionalText, Numbers };
 
 // monostate stands for an absent text.
 using Value = std::variant<std::monostate, bool, int, float, std::string, std::vector<float>>;
+
+// What scene data may set a field to beyond its kind: numbers of at least `least`, and lists of numbers from
+// `shortest` to `longest` long, in whole groups of `group` (three for a list of points).
+struct FieldLimits {
+    float least = -std::numeric_limits<float>::max();
+    std::size_t shortest = 0;
+    std::size_t longest = std::numeric_limits<std::size_t>::max();
+    std::size_t group = 1;
+
+    // Whether the value keeps the limits, and why not; `element` names the list's element at fault, if one
+    // is.
+    Outcome admits(const Value& value, std::optional<std::size_t>& element) const;
+};
 
 const char* kindName(FieldKind kind);
 // The value as a scenario prints it.

@@ -87,6 +87,17 @@ Outcome prepareFile(const fs::path& file) {
     return problem.empty() ? Outcome::ok() : Outcome::failed(problem);
 }
 
+Outcome checkJournal(const fs::path& file) {
+    fs::path journal = file;
+    journal += "-journal";
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return Outcome::ok();
+    const char* what = S_ISLNK(st.st_mode)   ? "a symbolic link"
+                       : S_ISDIR(st.st_mode) ? "a folder"
+                                             : "not a file";
+    return Outcome::failed(quoted(journal) + ", where it keeps its journal, is " + what + "; move that away");
+}
+
 fs::path moveAside(const fs::path& file, std::string& error) {
     static constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
     std::error_code ec;

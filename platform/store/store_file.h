@@ -16,6 +16,8 @@ Outcome makeFolders(const std::filesystem::path& dir);
 // Creates the file if it is missing, owner-only, and refuses one that is a symbolic link or not a regular
 // file.
 Outcome prepareFile(const std::filesystem::path& file);
+// Refuses a journal beside the file that is not a regular file: sqlite would report it only as an I/O error.
+Outcome checkJournal(const std::filesystem::path& file);
 // Renames the damaged file (and any journal that belongs to it) to a name not yet taken, e.g.
 // "store.db.damaged-20261223-021500". Returns the new name, or an empty path with `error` set.
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error);

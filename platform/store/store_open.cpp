@@ -57,6 +57,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
         store->file_ = file;
         Outcome usable = makeFolders(file.parent_path());
         if (usable) usable = prepareFile(file);
+        if (usable) usable = checkJournal(file);
         if (!usable) {
             store->keepNothing(kCannotUse);
             store->say(
@@ -88,11 +89,15 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
                        "; it is left as it is" + kKeepGoing +
                        "Play that version, or choose another folder with --data-dir.");
         } else if (attempt.verdict != Verdict::ok) {
+            bool locked = store->db_ && (sqlite3_errcode(store->db_) & 0xff) == SQLITE_BUSY;
             store->values_.clear();
             store->keepNothing(kCannotUse);
-            store->say(
-                "cannot open the store " + quoted(file) + " (" + attempt.reason + ")" + kKeepGoing +
-                "Check that the file and its folder can be written, or choose another with --data-dir.");
+            store->say("cannot open the store " + quoted(file) + " (" + attempt.reason + ")" + kKeepGoing +
+                       (locked ? "Another program, perhaps another copy of the game, kept it locked for " +
+                                     std::to_string(kOpenWaitMs / 1000) +
+                                     " s; close that, or choose another with --data-dir."
+                               : "Check that the file and its folder can be written, or choose another with "
+                                 "--data-dir."));
         }
     } catch (...) {
         store->values_.clear();

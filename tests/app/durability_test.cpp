@@ -1,6 +1,8 @@
 // The real executable against what a player's machine can do to it: a kill at the worst moment, a damaged
 // store, two copies of the game on one data folder, a store file that is a symbolic link, a scenes folder
-// that is incomplete or damaged. Each run is a child process with a data folder of its own.
+// that is incomplete or damaged, a full disk, a command line or a scenario that makes no sense. Each run is a
+// child process with a data folder of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -310,6 +312,193 @@ TEST_F(DurabilityTest, AnEmptyDataFolderIsRefused) {
     EXPECT_EQ(run.errors, "escape-house: --data-dir needs a folder (see --help)\n");
 }
 
+// "@" stands for the test's folder.
+std::string inFolder(std::string text, const fs::path& folder) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+        text.replace(at, 1, folder.string() + "/");
+    return text;
+}
+
+// A run the game refuses, or stops, with one line that says why.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string line;
+};
+
+const Refusal kRefusals[] = {
+    // A picture that cannot be written is no picture, whatever stb says.
+    {"floor_plan_on_a_full_disk",
+     {"--floor-plan", "/dev/full"},
+     1,
+     "cannot write /dev/full: No space left on device"},
+    {"floor_plan_in_a_missing_folder",
+     {"--floor-plan", "@missing/plan.png"},
+     1,
+     "cannot write @missing/plan.png: No such file or directory"},
+    // Options that would be ignored, or that would make the game stand still.
+    {"frames_too_short",
+     {"--headless", "--dt", "1e-9", "--frames", "1"},
+     2,
+     "--dt needs a frame time of at least 0.0001 s, not \"1e-9\" (see --help)"},
+    {"scenario_without_a_name", {"--run", ""}, 2, "--run needs the name of a scenario file (see --help)"},
+    {"frames_with_a_scenario",
+     {"--headless", "--frames", "5", "--run", "@a.scn"},
+     2,
+     "--frames excludes --run, --soak and --autoplay, which step frames of their own (see --help)"},
+    {"level_without_a_plan", {"--level", "cellar"}, 2, "--level goes with --floor-plan FILE (see --help)"},
+    {"scene_with_the_check",
+     {"--check-scenes", "--scene", "mainscene"},
+     2,
+     "--check-scenes checks the scene files and does nothing else; it takes no --scene (see --help)"},
+    {"seed_with_the_plan",
+     {"--floor-plan", "@plan.png", "--seed", "3"},
+     2,
+     "--floor-plan draws the house's plan and does nothing else; it takes no --seed (see --help)"},
+    {"runs_without_soak",
+     {"--headless", "--frames", "1", "--runs", "3"},
+     2,
+     "--runs goes with --soak (see --help)"},
+    {"missing_scenario",
+     {"--headless", "--run", "@nowhere.scn"},
+     2,
+     "cannot read the scenario \"@nowhere.scn\": there is no such file"},
+};
+
+class RefusedRunTest : public DurabilityTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedRunTest, SaysWhyInOneLine) {
+    std::vector<std::string> args;
+    for (const std::string& word : GetParam().args) args.push_back(inFolder(word, folder_.path()));
+    args.insert(args.end(), {"--data-dir", data().string()});
+    GameRun r = runGame(args);
+    EXPECT_EQ(r.status, GetParam().status) << r.out << r.errors;
+    EXPECT_EQ(r.errors, "escape-house: " + inFolder(GetParam().line, folder_.path()) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RefusedRunTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A scenario whose numbers or lines the game cannot take: what it prints, and its exit status.
+struct BadScenario {
+    const char* name;
+    std::string text;
+    int status;
+    std::string out;  // after the file's name
+};
+
+const BadScenario kBadScenarios[] = {
+    // Beyond a float's range a position or an angle would turn infinite, and the run would pass.
+    {"far_position", "place pikssi 1e300 0 0\n", 1,
+     ":1: expected a number from -1000000 to 1000000, not 1e300\n"},
+    {"far_yaw", "place pikssi 0 0 0 1e39\n", 1, ":1: expected a number from -1000000 to 1000000, not 1e39\n"},
+    {"far_look", "look 1e39 0\n", 1, ":1: expected a number from -1000000 to 1000000, not 1e39\n"},
+    {"long_line", "frames 1\n" + std::string(5000, '#') + "\n", 2,
+     ":2: longer than the 4096 characters a line may have; is this a scenario?\n"},
+    // Written by an editor that marks UTF-8 files.
+    {"byte_order_mark",
+     "\xEF\xBB\xBF"
+     "frames 1\nexpect frames == 1\n",
+     0, ""},
+};
+
+class BadScenarioTest : public DurabilityTest, public ::testing::WithParamInterface<BadScenario> {};
+
+TEST_P(BadScenarioTest, StopsAtTheLineThatCannotBeTaken) {
+    fs::path file = script(GetParam().name, GetParam().text);
+    std::vector<std::string> args = inHouse(file);
+    // Only the house has a player to turn.
+    if (!GetParam().text.starts_with("look")) args[4] = "splash";
+    GameRun r = runGame(args);
+    EXPECT_EQ(r.status, GetParam().status) << r.errors;
+    EXPECT_EQ(r.out, GetParam().out.empty() ? "" : file.string() + GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BadScenarioTest, ::testing::ValuesIn(kBadScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DurabilityTest, AScenarioWithoutLinesIsRefusedAtOnce) {
+    GameRun r = runGame({"--quiet", "--headless", "--data-dir", data().string(), "--run", "/dev/zero"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "/dev/zero:1: longer than the 4096 characters a line may have; is this a scenario?\n");
+}
+
+// sqlite says only "disk I/O error" or "unable to open database file" of these.
+struct JournalObstacle {
+    const char* name;
+    void (*make)(const fs::path& journal);
+    const char* what;
+};
+
+const JournalObstacle kJournalObstacles[] = {
+    {"folder", [](const fs::path& journal) { fs::create_directory(journal); }, "a folder"},
+    {"link", [](const fs::path& journal) { fs::create_symlink("elsewhere", journal); }, "a symbolic link"},
+    {"pipe", [](const fs::path& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0); }, "not a file"},
+};
+
+class JournalObstacleTest : public DurabilityTest, public ::testing::WithParamInterface<JournalObstacle> {};
+
+TEST_P(JournalObstacleTest, IsNamedAndTheGamePlaysOn) {
+    fs::create_directories(data());
+    const fs::path journal = data() / "store.db-journal";
+    GetParam().make(journal);
+    GameRun r = runGame({"--data-dir", data().string(), "--headless", "--frames", "1"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(
+        r.errors.rfind("escape-house: cannot open the store \"" + (data() / "store.db").string() + "\" (\"" +
+                           journal.string() + "\", where it keeps its journal, is " + GetParam().what +
+                           "; move that away); progress will not be saved this session.",
+                       0),
+        0u)
+        << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JournalObstacleTest, ::testing::ValuesIn(kJournalObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DurabilityTest, AStoreLockedByAnotherProgramIsSaidToBeLocked) {
+    fs::create_directories(data());
+    const fs::path store = data() / "store.db";
+    writeText(store, "");
+    // The bytes sqlite locks to write, held as its writer holds them: no reader gets in.
+    int fd = ::open(store.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+    GameRun r = runGame({"--data-dir", data().string(), "--headless", "--frames", "1"});
+    ::close(fd);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.errors.find("(database is locked); progress will not be saved this session. Another program, "
+                            "perhaps another copy of the game, kept it locked for 5 s; close that, or choose "
+                            "another with --data-dir.\n"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+}
+
+TEST_F(DurabilityTest, ACopyOfTheGameWithoutItsScenesSaysWhichFolderItLacks) {
+    fs::path bin = folder_.path() / "bin";
+    fs::create_directories(bin);
+    fs::path game = bin / "escape-house";
+    std::error_code ec;
+    fs::create_hard_link(EH_GAME, game, ec);
+    if (ec) fs::copy_file(EH_GAME, game);
+    GameRun check = runGame({"--check-scenes"}, game);
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.errors, "escape-house: " + (bin / "scenes").string() +
+                                ": there is no scenes folder here; the game needs its scenes beside it\n");
+    GameRun play = runGame({"--data-dir", data().string(), "--headless", "--frames", "1"}, game);
+    EXPECT_EQ(play.status, 2);
+    EXPECT_EQ(play.errors, "escape-house: " + (bin / "scenes" / "splash.json").string() +
+                               ": cannot be read; is the game's scenes folder complete?\n");
+}
+
 // The game installed beside a scenes folder of the test's own, which the test may spoil.
 class SpoiltScenesTest : public DurabilityTest {
   protected:
@@ -378,6 +567,23 @@ const Spoiling kSpoilings[] = {
          writeText(menu, text);
      },
      ": /objects/Canvas/children/title/position/1: expected a number from -1000000 to 1000000"},
+    {"negative_size",
+     [](const fs::path& menu) {
+         std::string text = readText(menu);
+         text.replace(text.find("\"size\": 12"), 10, "\"size\": -12");
+         writeText(menu, text);
+     },
+     ": /objects/Canvas/children/title/components/TextLabel/size: expected a number of 0 or more"},
+    {"repeated_key",
+     [](const fs::path& menu) {
+         std::string text = readText(menu);
+         text.replace(text.find("\"size\": 12"), 10, "\"size\": 12, \"size\": 14");
+         writeText(menu, text);
+     },
+     ": /objects/Canvas/children/title/components/TextLabel/size: this key comes twice in the same object"},
+    // The menu would show nothing, and wait for a press that can never come.
+    {"empty", [](const fs::path& menu) { writeText(menu, "{}"); },
+     ": /objects: no object carries avastseen, which the game needs in this scene"},
 };
 
 class SpoiltSceneFileTest : public SpoiltScenesTest, public ::testing::WithParamInterface<Spoiling> {};
@@ -403,6 +609,28 @@ TEST_F(SpoiltScenesTest, TheSceneCheckReportsAFolderInPlaceOfAScene) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.errors, "escape-house: " + scene("avastseeen").string() + ": is not a file\n");
+}
+
+TEST_F(SpoiltScenesTest, TheSceneCheckRefusesAScenesFolderTheGameCouldNotPlayFrom) {
+    struct Case {
+        const char* scene;
+        void (*spoil)(const fs::path& file);
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"splash", [](const fs::path& file) { writeText(file, "{}"); },
+         ": /objects: no object carries pikso, which the game needs in this scene"},
+        {"surnud", [](const fs::path& file) { fs::remove(file); },
+         ": cannot be read; is the game's scenes folder complete?"},
+    };
+    for (const Case& c : cases) {
+        std::string before = readText(scene(c.scene));
+        c.spoil(scene(c.scene));
+        GameRun r = run({"--check-scenes"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.errors, "escape-house: " + scene(c.scene).string() + c.problem + "\n");
+        writeText(scene(c.scene), before);
+    }
 }
 
 TEST_F(SpoiltScenesTest, AReferenceLeftOutOfTheHouseIsReportedOnceAndTheGamePlaysOn) {

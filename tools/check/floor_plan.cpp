@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -90,7 +91,8 @@ class Plan {
         bodies();
         points();
         legend(float(map_w));
-        if (!image_->save(png)) return eh::Outcome::failed("cannot write " + png.string());
+        // A picture that cannot be written stops the run, unlike a scene without a floor to draw.
+        if (eh::Outcome written = image_->save(png); !written) throw std::runtime_error(written.why());
         return eh::Outcome::ok();
     }
 

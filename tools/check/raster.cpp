@@ -5,12 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-// Static, so neither can clash with another copy of stb in the program.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+// Static, so that it cannot clash with another copy of stb in the program.
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+
+#include "platform/core/png_file.h"
 
 namespace plan {
 
@@ -54,13 +53,13 @@ void Image::diamond(float cx, float cy, float radius, Rgb c) {
             blend(x, y, c, std::clamp(radius + 0.5f - std::abs(x - cx) - std::abs(y - cy), 0.0f, 1.0f));
 }
 
-bool Image::save(const std::filesystem::path& file) const {
+eh::Outcome Image::save(const std::filesystem::path& file) const {
     std::vector<unsigned char> bytes;
     bytes.reserve(px_.size() * 3);
     for (Rgb p : px_)
         for (float v : {p.r, p.g, p.b})
             bytes.push_back(static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255));
-    return stbi_write_png(file.c_str(), w_, h_, 3, bytes.data(), w_ * 3) != 0;
+    return eh::writePng(file, w_, h_, bytes);
 }
 
 bool Font::load(const std::filesystem::path& file) {

@@ -8,6 +8,8 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include "platform/core/outcome.h"
+
 namespace plan {
 
 struct Rgb {
@@ -30,7 +32,7 @@ class Image {
               float alpha = 1.0f);
     void disc(float cx, float cy, float radius, Rgb c, float a = 1.0f);
     void diamond(float cx, float cy, float radius, Rgb c);
-    bool save(const std::filesystem::path& file) const;
+    eh::Outcome save(const std::filesystem::path& file) const;
 
   private:
     int w_, h_;

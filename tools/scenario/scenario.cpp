@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "tools/scenario/scenario_commands.h"
 #include "tools/scenario/scenario_line.h"
@@ -35,13 +36,41 @@ std::vector<std::string> scenarioWords(const std::string& line) {
     return words;
 }
 
+namespace {
+
+enum class LineRead { line, tooLong, end };
+
+// Like std::getline, but gives up past kMaxScenarioLine characters: a file that is no scenario, such as
+// /dev/zero, would otherwise be read whole into one line.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (std::istream::int_type c; (c = in.get()) != std::istream::traits_type::eof();) {
+        if (c == '\n') return LineRead::line;
+        if (line.size() == kMaxScenarioLine) return LineRead::tooLong;
+        line += static_cast<char>(c);
+    }
+    return line.empty() ? LineRead::end : LineRead::line;
+}
+
+// What some editors put at the start of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 ScenarioRunner::ScenarioRunner(Game& game, eh::FrameDriver& driver, std::ostream& out)
     : game_(game), driver_(driver), out_(out) {}
 
 int ScenarioRunner::run(std::istream& script, const std::string& name) {
     int line_number = 0;
-    for (std::string line; std::getline(script, line);) {
+    std::string line;
+    for (LineRead read; (read = readLine(script, line)) != LineRead::end;) {
         ++line_number;
+        if (read == LineRead::tooLong) {
+            out_ << name << ":" << line_number << ": longer than the " << kMaxScenarioLine
+                 << " characters a line may have; is this a scenario?\n";
+            return 2;
+        }
+        if (line_number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         try {
             runLine(line);
         } catch (const ScenarioFailure& f) {

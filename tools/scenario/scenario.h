@@ -2,6 +2,7 @@
 // stepped through the driver: the bare engine headless, the window (which draws each one) with --window.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@ namespace eh {
 class FrameDriver;
 }
 
+// The longest line a scenario may have: far beyond any command's.
+inline constexpr std::size_t kMaxScenarioLine = 4096;
+
 class ScenarioRunner {
   public:
     ScenarioRunner(Game& game, eh::FrameDriver& driver, std::ostream& out);
     // Runs every line; stops at the first failing expect or bad line. Returns the exit status: 0 when every
-    // line ran, 1 after a failure, 2 when the script could not be read to its end.
+    // line ran, 1 after a failure, 2 when the script could not be read to its end or has a line longer than
+    // kMaxScenarioLine. A byte-order mark at its start is skipped.
     int run(std::istream& script, const std::string& name);
 
   private:

@@ -133,10 +133,13 @@ void store(ScenarioLine& l) {
     l.game().store().flush();
 }
 
-eh::Value valueFor(ScenarioLine& l, eh::FieldKind kind) {
+// A field's value keeps the limits that scene data is held to.
+eh::Value valueFor(ScenarioLine& l, eh::FieldKind kind, const eh::FieldLimits& limits = {}) {
     std::string problem;
     auto v = eh::fromText(kind, l[2], problem);
     if (!v) l.fail(l[1] + ": " + problem);
+    std::optional<std::size_t> element;
+    if (eh::Outcome admitted = limits.admits(*v, element); !admitted) l.fail(l[1] + ": " + admitted.why());
     return *v;
 }
 
@@ -158,7 +161,7 @@ void set(ScenarioLine& l) {
         if (!field) l.fail("no field " + parts[1] + "." + parts[2]);
         eh::Component* c = componentOf(o, *type);
         if (!c) l.fail("\"" + parts[0] + "\" has no " + parts[1]);
-        field->set(*c, valueFor(l, field->kind));
+        field->set(*c, valueFor(l, field->kind, field->limits));
     } else {
         l.usage();
     }

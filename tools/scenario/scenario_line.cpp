@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "game/game.h"
+#include "platform/core/scene_loader.h"
 #include "platform/engine/frame_driver.h"
 #include "tools/scenario/scenario_commands.h"
 #include "tools/scenario/scenario_values.h"
@@ -35,6 +36,9 @@ eh::SceneObject& ScenarioLine::object(const std::string& name) const {
 float ScenarioLine::coordinate(const std::string& word) const {
     auto d = scenarioNumber(word);
     if (!d) fail("not a number: " + word);
+    // As far as a scene file's numbers may go: beyond a float's range a coordinate would turn infinite.
+    if (!(std::abs(*d) <= eh::kMaxSceneNumber))
+        fail("expected a number " + eh::sceneNumberRange() + ", not " + word);
     return static_cast<float>(*d);
 }
 

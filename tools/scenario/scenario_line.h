@@ -50,6 +50,7 @@ class ScenarioLine {
     // with object() a failure, when there is no such object.
     eh::SceneObject* find(const std::string& name) const;
     eh::SceneObject& object(const std::string& name) const;
+    // A position's coordinate or an angle, within the scene loader's bound on its numbers.
     float coordinate(const std::string& word) const;
     // The three coordinates from word `first` on.
     eh::Vec3 point(std::size_t first) const;

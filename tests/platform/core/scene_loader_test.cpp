@@ -1,5 +1,6 @@
 // Scene files: what they build, and the clear message for each way they can be wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -115,6 +116,29 @@ const BadScene kBadScenes[] = {
      "/settings/walkMesh/agentRadius: expected a number from 0 to 1 (100 cells of cellSize)"},
     {"tiny_cells", R"({"settings": {"walkMesh": {"cellHeight": 1e-9}}, "objects": {}})",
      "/settings/walkMesh/cellHeight: expected a number from 0.001 to 10"},
+    // Sizes, masses and lengths below 0, and lists of a length their field never has.
+    {"negative_mass", R"({"objects": {"a": {"components": {"Rigidbody": {"mass": -1}}}}})",
+     "/objects/a/components/Rigidbody/mass: expected a number of 0 or more"},
+    {"negative_length", R"({"objects": {"a": {"components": {"AudioSource": {"length": -2.5}}}}})",
+     "/objects/a/components/AudioSource/length: expected a number of 0 or more"},
+    {"negative_label", R"({"objects": {"a": {"components": {"TextLabel": {"size": -6}}}}})",
+     "/objects/a/components/TextLabel/size: expected a number of 0 or more"},
+    {"negative_box_side", R"({"objects": {"a": {"components": {"BoxCollider": {"size": [1, -1, 1]}}}}})",
+     "/objects/a/components/BoxCollider/size/1: expected a number of 0 or more"},
+    {"empty_box", R"({"objects": {"a": {"components": {"BoxCollider": {"size": []}}}}})",
+     "/objects/a/components/BoxCollider/size: expected a list of 3 numbers, not 0"},
+    {"long_colour",
+     R"({"objects": {"a": {"components": {"TextLabel": {"colour": [)" + repeat("1, ", 999) + "1]}}}}}",
+     "/objects/a/components/TextLabel/colour: expected a list of 3 to 4 numbers, not 1000"},
+    {"points_not_in_threes", R"({"objects": {"a": {"components": {"MeshCollider": {"points": [0, 0]}}}}})",
+     "/objects/a/components/MeshCollider/points: expected a list of numbers in groups of 3, not 2"},
+    {"repeated_key", R"({"objects": {"a": {"active": true, "active": false}}})",
+     "/objects/a/active: this key comes twice in the same object"},
+    // A path with an empty part: "a/" would find "a", but surely means something else.
+    {"reference_ends_in_slash", R"({"objects": {"a": {"components": {"Probe": {"other": "a/"}}}}})",
+     "/objects/a/components/Probe/other: expected the path of an object"},
+    {"reference_empty_part", R"({"objects": {"a": {"components": {"Probe": {"other": "a//b"}}}}})",
+     "/objects/a/components/Probe/other: expected the path of an object"},
 };
 
 TEST_F(SceneLoaderTest, EveryFaultNamesTheFileThePlaceAndTheProblemInOneLine) {
@@ -141,6 +165,46 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFileThePlaceAndTheProblemInOneLine) {
             EXPECT_EQ(what.find('\n'), std::string::npos) << what;
         }
     }
+}
+
+// Reading a pipe would wait for a writer for ever; a folder would read as nothing.
+TEST_F(SceneLoaderTest, APrefabThatIsNoFileSaysWhatStandsInItsPlace) {
+    std::filesystem::create_directory(folder_ / "prefabs/hollow.json");
+    ASSERT_EQ(::mkfifo((folder_ / "prefabs/pipe.json").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> cases[] = {{"hollow", "a folder"}, {"pipe", "a named pipe"}};
+    for (auto [prefab, what] : cases) {
+        write("world.json", std::string(R"({"objects": {"a": {"prefab": ")") + prefab + "\"}}}");
+        try {
+            loader_.load("world");
+            ADD_FAILURE() << prefab << " loaded";
+        } catch (const eh::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), loader_.fileOf("world") + ": /objects/a/prefab: the prefab " +
+                                                 (folder_ / "prefabs" / prefab).string() + ".json is " +
+                                                 what + ", not a file");
+        }
+    }
+}
+
+// The splash without the script that moves it on would show nothing, for good.
+TEST_F(SceneLoaderTest, ASceneWithoutWhatTheGameNeedsInItIsRefused) {
+    eh::SceneLoader loader(registry_, folder_, {{"world", {"Probe"}}});
+    for (const char* json :
+         {"{}", R"({"objects": {}})", R"({"objects": {"a": {"components": {"Canvas": {}}}}})"}) {
+        write("world.json", json);
+        try {
+            loader.load("world");
+            ADD_FAILURE() << json << " loaded";
+        } catch (const eh::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      loader.fileOf("world") +
+                          ": /objects: no object carries Probe, which the game needs in this scene");
+        }
+    }
+    write("world.json", R"({"objects": {"a": {"children": {"b": {"components": {"Probe": {}}}}}}})");
+    EXPECT_NO_THROW(loader.load("world"));
+    // Scenes the needs do not name need nothing.
+    write("other.json", "{}");
+    EXPECT_NO_THROW(loader.load("other"));
 }
 
 TEST_F(SceneLoaderTest, AFolderNamedLikeASceneIsListedForTheCheck) {

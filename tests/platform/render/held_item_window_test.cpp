@@ -77,7 +77,8 @@ class HeldItemTest : public WindowFixture {
     }
     // Written to a file, then read back.
     eh::Window::Picture picture(const std::string& file) {
-        EXPECT_TRUE(window_->writeScreenshot(engine(), file));
+        eh::Outcome written = window_->writeScreenshot(engine(), file);
+        EXPECT_TRUE(written) << written.why();
         return window_->capture(engine());
     }
 

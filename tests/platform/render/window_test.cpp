@@ -419,4 +419,19 @@ TEST_F(WindowTest, ASoundsCaptionShowsAtTheBottomUntilCaptionsAreSwitchedOff) {
     EXPECT_NEAR(mean(window_->capture(engine()), bottom), bare, 4.0f);
 }
 
+// stb's own writer reports success on a full disk, with nothing written.
+TEST_F(WindowTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+    engine().load("splash");
+    steps(1);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/full", "No space left on device"},
+        {"/nonexistent-folder/shot.png", "No such file or directory"},
+    };
+    for (const auto& [file, why] : cases) {
+        eh::Outcome written = window_->writeScreenshot(engine(), file);
+        EXPECT_FALSE(written) << file;
+        EXPECT_EQ(written.why(), "cannot write " + file + ": " + why);
+    }
+}
+
 }  // namespace
