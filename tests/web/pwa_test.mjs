@@ -131,9 +131,10 @@ async function refusedStorage({ browser, url }, stub, why) {
   const saved = await page.evaluate("escapeHouse.query('saved mitmespogenemine')");
   if (saved !== "unsaved") fail(`the count not kept reads as saved: ${saved}`);
   if (!stub) {
-    // Room again: the store makes the copy it could not make, with no new save asked for.
+    // Room again: the store's next try, on its back-off in game time, makes the copy it could not make, with
+    // no new save asked for.
     await quota(undefined);
-    await save(2);
+    await until(page, "the store's next try to keep the count", "escapeHouse.query('saved mitmespogenemine') === '2'", 60000);
   }
   await page.reload();
   await until(page, "the game again", running);
