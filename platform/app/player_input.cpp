@@ -69,7 +69,9 @@ bool pinned(const TwinStick& stick) {
 
 }  // namespace
 
-PlayerInput::PlayerInput(SDL_Window* window, WidgetPainter& painter) : window_(window), painter_(painter) {}
+PlayerInput::PlayerInput(SDL_Window* window, WidgetPainter& painter) : window_(window), painter_(painter) {
+    SDL_GetWindowSize(window_, &width_, &height_);
+}
 
 PlayerInput::~PlayerInput() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -98,6 +100,13 @@ void PlayerInput::letGo() {
 }
 
 void PlayerInput::resized() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    // The browser also reports a new drawing buffer (fewer pixels for slow frames) as a resize; fingers keep
+    // their points then, and finding them again would throw away the push of their next move.
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
     // A finger held while the phone turns is the same finger at new window points: no drag.
     sticks_.rebase();
 }

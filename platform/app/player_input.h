@@ -56,6 +56,8 @@ class PlayerInput {
     bool playing_ = false;
     bool walking_ = false;
     bool captured_ = false;
+    // The window's size in points when the fingers down were last placed.
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace eh

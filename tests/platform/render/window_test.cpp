@@ -379,6 +379,22 @@ TEST_F(WindowTest, TheArrowsAndEnterOpenTheMoreGamesPage) {
 // The dot in the middle shows only while the player walks about: not while he hides, pinned in place, nor
 // at the keypad. The room is dark, so only the dot can light the middle brightly; the keypad's dark plates
 // may lie under it.
+// The browser reports a new drawing buffer (fewer pixels when frames run slow) as a resize of a window whose
+// size stays: the thumb on the stick must keep walking.
+TEST_F(WindowTest, AResizeThatKeepsTheWindowsSizeKeepsTheWalkingThumbsPush) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    object("doktor").setActive(false);
+    eh::Vec3 from = object("pohimangija").position();
+    finger(SDL_FINGERDOWN, 1, 0.2f, 0.7f);
+    steps(1);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    finger(SDL_FINGERMOTION, 1, 0.2f, 0.5f);
+    steps(30);
+    eh::Vec3 to = object("pohimangija").position();
+    finger(SDL_FINGERUP, 1, 0.2f, 0.5f);
+    EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 0.1f);
+}
+
 TEST_F(WindowTest, TheCentreDotShowsWhileThePlayerWalks) {
     standInHouse(kTreatmentRoom, 180.0f, 10.0f);
     engine().scene().setAmbientLight(0.0f);
