@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, missing, serveFolder } from "../../tools/web/browsers.mjs";
+import { hasTouch, launch, missing, serveFolder } from "../../tools/web/browsers.mjs";
 
 const [engine = "chromium", orientation = "landscape", siteArg, shotsArg] = process.argv.slice(2);
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -38,7 +38,7 @@ after(async () => {
 });
 
 // What each engine's driver cannot do here.
-const noTouch = engine === "webkit" && "WebKitGTK has no touch events; the mouse and keys play there";
+const noTouch = !hasTouch(engine) && `${engine} has no touch events here; the mouse and keys play there`;
 const chromiumOnly = (what) => engine !== "chromium" && `${what}: Chromium's alone here`;
 
 const shot = (name) => page.screenshot(path.join(shots, `${engine}-${orientation}-${name}.png`));
@@ -297,9 +297,20 @@ test("no errors on the page", async () => {
   assert.deepEqual([...(await page.problems()), ...server.failed], []);
 });
 
+function filesUnder(folder, prefix = "") {
+  return fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) => entry.isDirectory()
+    ? filesUnder(path.join(folder, entry.name), `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]);
+}
+
 // Last, as it takes the server away: the kept build starts with no network at all.
-test("with the server gone, a reload starts the kept build", async () => {
+test("the kept build is the whole folder, and with the server gone a reload starts it", async () => {
   await page.waitFor(() => navigator.serviceWorker.controller !== null);
+  const kept = await page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+  });
+  // The worker itself is the browser's to keep.
+  assert.deepEqual(kept.sort(), filesUnder(site).filter((f) => f !== "sw.js").sort());
   server.stop();
   await page.reload();
   await started();

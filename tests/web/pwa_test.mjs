@@ -195,7 +195,7 @@ const server = await serveFolder(folder);
 let browser = null;
 let status = 0;
 try {
-  browser = await launchChromium(profile);
+  browser = await launchChromium(profile, ["--autoplay-policy=no-user-gesture-required"]);
   await cases[name]({ browser, url: server.url, folder, picture });
   console.log(`web.pwa.${name}: passed`);
 } catch (e) {

@@ -18,6 +18,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 const puppeteer = createRequire(join(here, "..", "..", "tests", "web", "package.json"))("puppeteer-core");
 
 export const engines = ["chromium", "firefox", "webkit"];
+// Whether the engine's driver reaches the page's touch handlers; WebKitGTK, a desktop browser, has no touch
+// events: its touch actions arrive as the mouse.
+export const hasTouch = (engine) => engine !== "webkit";
 
 function onPath(...names) {
   for (const name of names) {
@@ -46,7 +49,7 @@ export function missing(engine) {
 export async function launchChromium(profile, extraArgs = []) {
   const args = [...extraArgs, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-    "--disable-quic", `--user-data-dir=${profile}`, "--autoplay-policy=no-user-gesture-required"];
+    "--disable-quic", `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath: needs.chromium()[0], args, defaultViewport: null, headless: true });
 }
@@ -54,7 +57,7 @@ export async function launchChromium(profile, extraArgs = []) {
 // Headless Firefox has no WebGL2 context: it draws on the virtual display, with Mesa. A desktop window's
 // full screen is the display's size, not the phone's, so the page's request for it is refused.
 async function launchFirefox(profile, display, unboundFrames) {
-  const prefs = { "full-screen-api.enabled": false, "media.autoplay.default": 0 };
+  const prefs = { "full-screen-api.enabled": false };
   // ASAP: frames as fast as they are made, not at the display's 60 Hz.
   if (unboundFrames) prefs["layout.frame_rate"] = 0;
   return puppeteer.launch({ browser: "firefox", executablePath: needs.firefox()[0], headless: false,
@@ -71,7 +74,6 @@ function puppeteerPage(engine, page, ratio) {
   const handles = new Map();
   let down = new Map();
   return {
-    raw: page,
     goto: (url) => page.goto(url, { waitUntil: "load" }),
     reload: () => page.reload({ waitUntil: "load" }),
     evaluate: (what, ...args) => page.evaluate(what, ...args),
@@ -117,7 +119,8 @@ function puppeteerPage(engine, page, ratio) {
 }
 
 // `engine` started on a fresh profile of its own, `ratio` device pixels to the CSS pixel; `unboundFrames`
-// lets frames come as fast as they are made. `newPage(size)` gives the page above at `size` CSS pixels.
+// lets frames come as fast as they are made (WebKitGTK has no such switch). `newPage(size)` gives the page
+// above at `size` CSS pixels.
 export async function launch(engine, { ratio = 2, unboundFrames = false } = {}) {
   const why = missing(engine);
   if (why) throw new Error(why);
@@ -136,8 +139,6 @@ export async function launch(engine, { ratio = 2, unboundFrames = false } = {}) 
       ? await launchChromium(profile, unboundFrames ? ["--disable-gpu-vsync", "--disable-frame-rate-limit"] : [])
       : await launchFirefox(profile, display.display, unboundFrames);
     return {
-      engine,
-      can: { touch: true },
       async newPage(size) {
         const page = puppeteerPage(engine, await browser.newPage(), ratio);
         await page.setViewport(size);

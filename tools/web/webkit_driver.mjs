@@ -67,11 +67,8 @@ export async function launchWebKit({ display, profile, ratio }) {
   }
   const pointer = (id, type, actions) => ({ type: "pointer", id, parameters: { pointerType: type }, actions });
   return {
-    engine: "webkit",
-    can: { touch: false },
     async newPage({ width, height }) {
       const page = {
-        raw: null,
         async goto(url) {
           earlier.push(...(await collected()));
           await call("POST", at("/url"), { url });
