@@ -37,9 +37,14 @@ after(async () => {
   server?.stop();
 });
 
-// What each engine's driver cannot do here.
+// What an engine's driver cannot do here.
 const noTouch = !hasTouch(engine) && `${engine} has no touch events here; the mouse and keys play there`;
-const chromiumOnly = (what) => engine !== "chromium" && `${what}: Chromium's alone here`;
+const noTouchEvent = { firefox: "a desktop Firefox has no TouchEvent to make one with",
+  webkit: "WebKitGTK's Touch cannot be made by a script" }[engine];
+// MiniBrowser's window is no narrower than its tool bar, wider than a phone held upright.
+const noTurning = engine === "webkit" && "MiniBrowser's window is wider than a phone upright";
+// Firefox's full screen is turned off (tools/web/browsers.mjs); the page asks for it at a touch's end.
+const noFullScreen = engine === "firefox" ? "a desktop window's full screen is not the phone's" : noTouch;
 
 const shot = (name) => page.screenshot(path.join(shots, `${engine}-${orientation}-${name}.png`));
 const query = (q) => page.evaluate((q) => window.escapeHouse.query(q), q);
@@ -119,7 +124,7 @@ test("the canvas fills the screen at the device's pixels", async () => {
   assert.match(await page.evaluate(() => document.querySelector("meta[name=viewport]").content), /user-scalable=no/);
 });
 
-test("a finger's move is the game's alone: the browser scrolls nothing for it", { skip: chromiumOnly("a made-up touch event") }, async () => {
+test("a finger's move is the game's alone: the browser scrolls nothing for it", { skip: noTouchEvent }, async () => {
   const kept = await page.evaluate(() => {
     const canvas = document.getElementById("canvas");
     const touch = new Touch({ identifier: 9, target: canvas, clientX: 100, clientY: 100 });
@@ -151,11 +156,11 @@ test("the first tap woke the sound", { skip: engine === "firefox" && "Firefox's 
   assert.match(await page.evaluate(() => window.escapeHouse.soundState()), /^(running ?)+$/);
 });
 
-test("the first tap asked for full screen", { skip: chromiumOnly("a desktop window's full screen is not the phone's") }, async () => {
+test("the first tap asked for full screen", { skip: noFullScreen }, async () => {
   assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true);
 });
 
-test("turning the phone resizes the drawing buffer", { skip: chromiumOnly("turning the phone") }, async () => {
+test("turning the phone resizes the drawing buffer", { skip: noTurning }, async () => {
   const turned = { width: phone.height, height: phone.width };
   await atFullResolution(async () => {
     await page.setViewport(turned);
@@ -265,7 +270,7 @@ test("the action button tapped at a door opens it", { skip: noTouch }, async () 
   await until(`puutetundlikkus.uks${door}kinni`, "false");
 });
 
-test("a hidden page stands still and comes back paused", { skip: chromiumOnly("a page made to look hidden") }, async () => {
+test("a hidden page stands still and comes back paused", async () => {
   const hide = (hidden) => page.evaluate((hidden) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
