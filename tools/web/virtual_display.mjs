@@ -1,10 +1,11 @@
 // An X display of its own for a browser that draws only on one (Firefox's WebGL2, WebKitGTK): Xvfb picks a
 // free display number itself, so runs side by side never race for one.
-import { spawn } from "node:child_process";
+import { spawnTied } from "./tied_process.mjs";
 
 export async function startVirtualDisplay({ width = 2600, height = 2600 } = {}) {
-  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp", "-noreset"],
-    { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+  const { child: server, stop } = spawnTied("Xvfb",
+    ["-displayfd", "3", "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp", "-noreset"],
+    { stdio: ["ignore", "pipe", "pipe"] });
   let said = "";
   server.stderr.on("data", (d) => (said += d));
   const display = await new Promise((resolve, reject) => {
@@ -16,5 +17,5 @@ export async function startVirtualDisplay({ width = 2600, height = 2600 } = {}) 
     server.on("error", reject);
     server.on("exit", (code) => reject(new Error(`Xvfb stopped (${code}): ${said.trim().split("\n").pop()}`)));
   });
-  return { display, stop: () => server.kill() };
+  return { display, stop };
 }

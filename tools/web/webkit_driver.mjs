@@ -2,10 +2,10 @@
 // WebKitWebDriver: W3C WebDriver spoken with plain fetch. It has no touch events (a desktop browser: touch
 // pointer actions reach the page as the mouse) and no console log, so a hook put into each page after it
 // loads collects console errors, uncaught errors and refused promises.
-import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { conditionExpression } from "./condition.mjs";
+import { spawnTied } from "./tied_process.mjs";
 
 // Where Debian puts the browser the driver starts.
 export const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -36,7 +36,7 @@ export async function launchWebKit({ display, profile, ratio }) {
   const port = await freePort();
   const env = { ...process.env, DISPLAY: display, GDK_SCALE: String(ratio), XDG_DATA_HOME: `${profile}/data`,
     XDG_CACHE_HOME: `${profile}/cache`, XDG_CONFIG_HOME: `${profile}/config` };
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
+  const driver = spawnTied("WebKitWebDriver", [`--port=${port}`], { env });
   const base = `http://127.0.0.1:${port}`;
   async function call(method, path, body) {
     const answer = await fetch(base + path, { method, headers: { "content-type": "application/json" },
@@ -123,7 +123,7 @@ export async function launchWebKit({ display, profile, ratio }) {
     },
     async close() {
       await call("DELETE", at("")).catch(() => {});
-      driver.kill();
+      driver.stop();
     },
   };
 }
