@@ -42,7 +42,8 @@ const packages = { chromium: "chromium", firefox: "firefox-esr and xvfb", webkit
 // Why `engine` cannot run here, or null when it can.
 export function missing(engine) {
   if (!needs[engine]) return `no engine "${engine}" (${engines.join(", ")})`;
-  return needs[engine]().every(Boolean) ? null : `${engine} is not installed (scripts/install-web-deps.sh installs ${packages[engine]})`;
+  if (needs[engine]().every(Boolean)) return null;
+  return `${engine} is not installed (scripts/install-web-deps.sh installs ${packages[engine]})`;
 }
 
 // A browser with the profile folder given, drawing WebGL2 through SwiftShader.

@@ -42,7 +42,8 @@ export async function launchWebKit({ display, profile, ratio }) {
     const answer = await fetch(base + path, { method, headers: { "content-type": "application/json" },
       body: body === undefined ? undefined : JSON.stringify(body) });
     const { value } = await answer.json();
-    if (value?.error) throw new Error(`WebKitWebDriver ${path.replace(/^\/session\/[^/]+/, "")}: ${value.message || value.error}`);
+    const command = path.replace(/^\/session\/[^/]+/, "");
+    if (value?.error) throw new Error(`WebKitWebDriver ${command}: ${value.message || value.error}`);
     return value;
   }
   let session = null;
@@ -52,7 +53,10 @@ export async function launchWebKit({ display, profile, ratio }) {
         "webkitgtk:browserOptions": { binary: miniBrowser, args: ["--automation"] } } } });
     } catch (e) {
       // The driver takes a moment to listen.
-      if (tries === 50 || !/fetch failed/.test(e.message)) throw e;
+      if (tries === 50 || !/fetch failed/.test(e.message)) {
+        driver.stop();
+        throw e;
+      }
       await new Promise((r) => setTimeout(r, 100));
     }
   }
@@ -61,10 +65,8 @@ export async function launchWebKit({ display, profile, ratio }) {
   const evaluate = (what, ...args) =>
     typeof what === "function" ? run(`return (${what}).apply(null, arguments)`, args) : run(`return (${what})`);
   const earlier = [];
-  const collected = async () => (await run("return window.ehProblems || []").catch(() => []));
-  async function loaded() {
-    await run(`(${collectProblems})()`);
-  }
+  const collected = () => run("return window.ehProblems || []").catch(() => []);
+  const loaded = () => run(`(${collectProblems})()`);
   const pointer = (id, type, actions) => ({ type: "pointer", id, parameters: { pointerType: type }, actions });
   return {
     async newPage({ width, height }) {
@@ -96,7 +98,8 @@ export async function launchWebKit({ display, profile, ratio }) {
         async setViewport(size) {
           await call("POST", at("/window/rect"), size);
           const [innerWidth, innerHeight] = await run("return [innerWidth, innerHeight]");
-          await call("POST", at("/window/rect"), { width: 2 * size.width - innerWidth, height: 2 * size.height - innerHeight });
+          await call("POST", at("/window/rect"),
+            { width: 2 * size.width - innerWidth, height: 2 * size.height - innerHeight });
         },
         async fingers() {
           throw new Error("WebKitGTK has no touch events");
@@ -112,7 +115,8 @@ export async function launchWebKit({ display, profile, ratio }) {
             actions: [{ type: down ? "keyDown" : "keyUp", value: key }] }] });
         },
         async mouseMove(x, y) {
-          await call("POST", at("/actions"), { actions: [pointer("mouse", "mouse", [{ type: "pointerMove", x, y, origin: "viewport" }])] });
+          const move = { type: "pointerMove", x, y, origin: "viewport" };
+          await call("POST", at("/actions"), { actions: [pointer("mouse", "mouse", [move])] });
         },
         async problems() {
           return [...earlier, ...(await collected())];
