@@ -9,6 +9,8 @@ include("${EH_WEB_LIBS}")
 set(EH_WEB_NODE_MODULES "${CMAKE_SOURCE_DIR}/web/node_modules" CACHE PATH "npm's folder for web/package.json")
 # Node looks for the Recast modules the program imports in node_modules beside it.
 file(CREATE_LINK "${EH_WEB_NODE_MODULES}" "${CMAKE_BINARY_DIR}/node_modules" SYMBOLIC)
+# What a host serves: the page's own files, and nothing of the build's.
+set(EH_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 
 # WebAssembly's own exceptions (node 20, Chromium, Safari 15.2 on): a scene's JSON error still reaches its
 # message. Emscripten's older JavaScript ones send every call that may unwind through JavaScript.

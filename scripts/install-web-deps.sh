@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the web build needs besides the desktop's packages: emscripten, node and npm, the fonts it
-# packs, tcl for SQLite's amalgamation, chromium for the page's tests in a headless browser, and a deb-src
-# entry so that the libraries can be built from Debian's own sources.
+# packs, tcl for SQLite's amalgamation, the three browser engines the page's tests run in (chromium,
+# firefox-esr, and webkit2gtk-driver for WebKit, Safari's engine) with xvfb for the two that draw only on a
+# display, and a deb-src entry so that the libraries can be built from Debian's own sources.
 set -euo pipefail
 
 sudo=()
@@ -18,7 +19,8 @@ if [ "$have_src" = no ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
   "${sudo[@]}" apt-get update -qq
 fi
 
-packages=(emscripten nodejs fonts-dejavu-core dpkg-dev python3 cmake ninja-build gzip tcl chromium)
+packages=(emscripten nodejs fonts-dejavu-core dpkg-dev python3 cmake ninja-build gzip tcl chromium firefox-esr
+  webkit2gtk-driver xvfb)
 missing=()
 for p in "${packages[@]}"; do
   s=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)

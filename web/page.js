@@ -149,6 +149,19 @@
   });
 })();
 
+// Looking with the mouse holds the pointer, which a browser may refuse (a window out of focus, no full
+// screen, a touch rather than a click). The game looks as well without it, but emscripten leaves the
+// refusal unhandled, an error on the page.
+(function () {
+  var lock = Element.prototype.requestPointerLock;
+  if (!lock) return;
+  Element.prototype.requestPointerLock = function () {
+    var answer = lock.apply(this, arguments);
+    if (answer && answer.catch) answer.catch(function () {});
+    return answer;
+  };
+})();
+
 // The browser's own gestures would take a finger from the sticks: scrolling, zooming, the long-press menu.
 (function () {
   function refuse(e) {

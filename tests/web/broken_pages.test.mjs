@@ -1,12 +1,13 @@
 // Pages that cannot play, each served broken from a copy of the build: the page must say in plain words what
 // went wrong and what the player can do, in place of the load screen or the stopped game.
-// Usage: node tests/web/broken_pages.test.mjs BUILD_DIR [SHOTS_DIR]
+// Usage: node tests/web/broken_pages.test.mjs SITE_DIR BUILD_DIR [SHOTS_DIR]   (the build's folder has the
+// node build's program, one of another build)
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launchChromium, phonePage, serveFolder } from "../../tools/web/headless_chromium.mjs";
+import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
 
-const [build, shots] = process.argv.slice(2);
+const [site, build, shots] = process.argv.slice(2);
 
 const damaged = "The game did not arrive whole: one of its files is damaged or belongs to another version. " +
   "Reload the page to fetch it again.";
@@ -67,16 +68,16 @@ const profile = mkdtempSync(join(tmpdir(), "eh-broken-profile-"));
 const failures = [];
 let browser = null;
 try {
-  browser = await launchChromium(profile);
+  browser = await launchChromium(profile, ["--autoplay-policy=no-user-gesture-required"]);
   for (const broken of pages) {
     const folder = mkdtempSync(join(tmpdir(), "eh-broken-site-"));
-    cpSync(build, folder, { recursive: true, filter: (f) => !/(CMakeFiles|node_modules|escape-house-node\.js)/.test(f) });
+    cpSync(site, folder, { recursive: true });
     broken.spoil(folder);
-    const site = await serveFolder(folder);
+    const served = await serveFolder(folder);
     const page = await phonePage(browser);
     const started = Date.now();
     try {
-      await page.goto(site.url);
+      await page.goto(served.url);
       await page.waitForFunction("document.querySelector('#fatal .fatal-text') !== null", { timeout: 60000, polling: 100 })
         .catch(() => {});
       const said = await page.evaluate("document.querySelector('#fatal .fatal-text')?.textContent ?? null");
@@ -90,7 +91,7 @@ try {
       if (shots) await page.screenshot({ path: join(shots, `broken-${broken.name}.png`) });
     } finally {
       await page.close();
-      site.stop();
+      served.stop();
       rmSync(folder, { recursive: true, force: true });
     }
   }

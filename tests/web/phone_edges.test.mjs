@@ -5,7 +5,7 @@
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launchChromium, phonePage, serveFolder } from "../../tools/web/headless_chromium.mjs";
+import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
 
 const [name, build, shots] = process.argv.slice(2);
 
@@ -196,7 +196,7 @@ const site = await serveFolder(build);
 let browser = null;
 let status = 0;
 try {
-  browser = await launchChromium(profile);
+  browser = await launchChromium(profile, ["--autoplay-policy=no-user-gesture-required"]);
   await cases[name]({ page: await phonePage(browser), url: site.url });
   console.log(`web.phone_edges.${name}: passed`);
 } catch (e) {

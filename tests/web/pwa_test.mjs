@@ -1,19 +1,19 @@
 // The game as an installed phone app, in headless Chromium: installable, playable offline, replaced whole by
 // a newer build at its next start but never by a half-uploaded one, drawing nothing while hidden, drawing
 // fewer pixels when frames run slow, in one tab at a time (plain http too), and playing on when the browser
-// keeps no saves. Usage: node tests/web/pwa_test.mjs CASE BUILD_DIR [PICTURE]   (CASE: one of the names in `cases`
+// keeps no saves. Usage: node tests/web/pwa_test.mjs CASE SITE_DIR [PICTURE]   (CASE: one of the names in `cases`
 // below; with PICTURE, the offline case writes the installed game in play there, as the README shows it)
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchChromium, phonePage, serveFolder } from "../../tools/web/headless_chromium.mjs";
+import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = join(here, "..", "..");
 
-const [name, build, picture] = process.argv.slice(2);
+const [name, site, picture] = process.argv.slice(2);
 
 function fail(message) {
   throw new Error(message);
@@ -289,26 +289,26 @@ const cases = {
   },
 };
 
-if (!cases[name] || !build) {
-  console.error(`usage: node tests/web/pwa_test.mjs (${Object.keys(cases).join("|")}) BUILD_DIR`);
+if (!cases[name] || !site) {
+  console.error(`usage: node tests/web/pwa_test.mjs (${Object.keys(cases).join("|")}) SITE_DIR`);
   process.exit(2);
 }
 const folder = mkdtempSync(join(tmpdir(), "eh-pwa-site-"));
 const profile = mkdtempSync(join(tmpdir(), "eh-pwa-profile-"));
-cpSync(build, folder, { recursive: true, filter: (f) => !/(CMakeFiles|node_modules|escape-house-node)/.test(f) });
-const site = await serveFolder(folder);
+cpSync(site, folder, { recursive: true });
+const server = await serveFolder(folder);
 let browser = null;
 let status = 0;
 try {
-  browser = await launchChromium(profile);
-  await cases[name]({ browser, url: site.url, folder, picture });
+  browser = await launchChromium(profile, ["--autoplay-policy=no-user-gesture-required"]);
+  await cases[name]({ browser, url: server.url, folder, picture });
   console.log(`web.pwa.${name}: passed`);
 } catch (e) {
   console.error(`web.pwa.${name}: ${e.message}`);
   status = 1;
 } finally {
   await browser?.close();
-  site.stop();
+  server.stop();
   rmSync(folder, { recursive: true, force: true });
   rmSync(profile, { recursive: true, force: true });
 }

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launchChromium, phonePage, serveFolder } from "../../tools/web/headless_chromium.mjs";
+import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const build = path.resolve(process.argv[2] ?? path.join(here, "../../build/web"));
@@ -69,7 +69,7 @@ before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   server = await serveFolder(build);
   profile = fs.mkdtempSync(path.join(os.tmpdir(), "eh-touch-"));
-  browser = await launchChromium(profile);
+  browser = await launchChromium(profile, ["--autoplay-policy=no-user-gesture-required"]);
   page = await phonePage(browser);
   page.on("console", (m) => m.type() === "error" && problems.push(`console: ${m.text()}`));
   page.on("pageerror", (e) => problems.push(`page: ${e.message}`));
