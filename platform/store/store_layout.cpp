@@ -117,7 +117,8 @@ int upgrade(sqlite3* db) {
     rc = runSql(db, kTable);
     if (rc == SQLITE_OK) rc = stampVersion(db);
     if (rc == SQLITE_OK) rc = runSql(db, "COMMIT");
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) runSql(db, "ROLLBACK");
+    // What failed first is what the caller reports; a rollback that fails too leaves nothing more to say.
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) static_cast<void>(runSql(db, "ROLLBACK"));
     return rc;
 }
 
