@@ -53,14 +53,15 @@ std::string joined(const std::vector<std::string>& lines) {
     return all.empty() ? "none" : all;
 }
 
-std::string push(SDL_Event& e) {
-    return SDL_PushEvent(&e) == 1 ? "" : std::string("SDL took no event: ") + SDL_GetError();
+eh::Outcome push(SDL_Event& e) {
+    if (SDL_PushEvent(&e) == 1) return eh::Outcome::ok();
+    return eh::Outcome::failed(std::string("SDL took no event: ") + SDL_GetError());
 }
 
 }  // namespace
 
-std::string WindowDriver::screenshot(const std::string& file) {
-    return window_.writeScreenshot(engine(), file).why();
+eh::Outcome WindowDriver::screenshot(const std::string& file) {
+    return window_.writeScreenshot(engine(), file);
 }
 
 std::optional<std::string> WindowDriver::query(const std::string& q) const {
@@ -81,12 +82,12 @@ std::optional<std::string> WindowDriver::query(const std::string& q) const {
     return std::nullopt;
 }
 
-std::string WindowDriver::input(const std::vector<std::string>& w) {
+eh::Outcome WindowDriver::input(const std::vector<std::string>& w) {
     SDL_Event e{};
     if (w[0] == "key") {
-        if (w[2] != "down" && w[2] != "up") return "usage: key NAME down|up";
+        if (w[2] != "down" && w[2] != "up") return eh::Outcome::failed("usage: key NAME down|up");
         SDL_Keycode k = keyNamed(w[1]);
-        if (k == SDLK_UNKNOWN) return "unknown key " + w[1];
+        if (k == SDLK_UNKNOWN) return eh::Outcome::failed("unknown key " + w[1]);
         e.type = w[2] == "down" ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = SDL_GetWindowID(window_.sdlWindow());
         e.key.state = w[2] == "down" ? SDL_PRESSED : SDL_RELEASED;
@@ -95,9 +96,9 @@ std::string WindowDriver::input(const std::vector<std::string>& w) {
         return push(e);
     }
     if (w[0] == "pad") {
-        if (w[2] != "down" && w[2] != "up") return "usage: pad BUTTON down|up";
+        if (w[2] != "down" && w[2] != "up") return eh::Outcome::failed("usage: pad BUTTON down|up");
         SDL_GameControllerButton b = padButtonNamed(w[1]);
-        if (b == SDL_CONTROLLER_BUTTON_INVALID) return "unknown gamepad button " + w[1];
+        if (b == SDL_CONTROLLER_BUTTON_INVALID) return eh::Outcome::failed("unknown gamepad button " + w[1]);
         // No device behind it: the game reads its pads' buttons from the events alone.
         e.type = w[2] == "down" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
         e.cbutton.which = 0;
@@ -107,15 +108,16 @@ std::string WindowDriver::input(const std::vector<std::string>& w) {
     }
     if (w[0] == "touch") {
         if (w[1] != "down" && w[1] != "move" && w[1] != "up")
-            return "usage: touch down|move|up FINGER X Y  (X and Y as fractions of the window)";
+            return eh::Outcome::failed(
+                "usage: touch down|move|up FINGER X Y  (X and Y as fractions of the window)");
         auto x = fraction(w[3]), y = fraction(w[4]);
-        if (!x || !y) return "touch needs X and Y between 0 and 1";
+        if (!x || !y) return eh::Outcome::failed("touch needs X and Y between 0 and 1");
         e.type = w[1] == "down" ? SDL_FINGERDOWN : w[1] == "move" ? SDL_FINGERMOTION : SDL_FINGERUP;
         e.tfinger.touchId = 1;
         SDL_FingerID finger = 0;
         auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), finger);
         if (ec != std::errc{} || end != w[2].data() + w[2].size())
-            return "touch needs a whole number as FINGER";
+            return eh::Outcome::failed("touch needs a whole number as FINGER");
         e.tfinger.fingerId = finger;
         e.tfinger.x = *x;
         e.tfinger.y = *y;
@@ -123,7 +125,7 @@ std::string WindowDriver::input(const std::vector<std::string>& w) {
         return push(e);
     }
     auto x = fraction(w[1]), y = fraction(w[2]);
-    if (!x || !y) return w[0] + " needs X and Y between 0 and 1";
+    if (!x || !y) return eh::Outcome::failed(w[0] + " needs X and Y between 0 and 1");
     int width = 0, height = 0;
     SDL_GetWindowSize(window_.sdlWindow(), &width, &height);
     auto px = static_cast<Sint32>(*x * static_cast<float>(width));
@@ -148,9 +150,9 @@ std::string WindowDriver::input(const std::vector<std::string>& w) {
         e.button.clicks = 1;
         e.button.x = px;
         e.button.y = py;
-        if (std::string problem = push(e); !problem.empty()) return problem;
+        if (eh::Outcome pushed = push(e); !pushed) return pushed;
     }
-    return {};
+    return eh::Outcome::ok();
 }
 
 void WindowDriver::step() {

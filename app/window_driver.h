@@ -20,12 +20,12 @@ class WindowDriver : public eh::FrameDriver {
         : FrameDriver(engine, dt), window_(window) {}
 
     long framesDrawn() const override { return drawn_; }
-    std::string screenshot(const std::string& file) override;
+    eh::Outcome screenshot(const std::string& file) override;
     std::optional<std::string> query(const std::string& q) const override;
     // The events go into SDL's queue, as the player's would, and act in the next frame. The words come as the
     // scenario's command table has them: `key` and `pad` with two after it, `touch` with four, the mouse's
     // with two.
-    std::string input(const std::vector<std::string>& words) override;
+    eh::Outcome input(const std::vector<std::string>& words) override;
 
   protected:
     void step() override;

@@ -142,7 +142,8 @@ class Build {
                 fail(at, "unknown walk-mesh setting");
         }
         // Checked here, where the file can be named, rather than when the house bakes its walk mesh.
-        if (auto bad = walkMeshProblem(s)) fail(pointerTo(where, bad->setting), bad->problem);
+        const char* setting = nullptr;
+        if (Outcome bakes = checkWalkMesh(s, setting); !bakes) fail(pointerTo(where, setting), bakes.why());
         scene_->setWalkMesh(s);
     }
 
@@ -247,13 +248,12 @@ class Build {
         if (!info) fail(where, "unknown field \"" + name + "\" of " + type.name);
         if (!info->configurable)
             fail(where, "\"" + name + "\" of " + type.name + " is set by the game, not by scene data");
-        std::string problem;
-        auto v = fromJson(info->kind, value, problem);
-        if (!v) fail(where, problem);
+        Value v;
+        if (Outcome read = fromJson(info->kind, value, v); !read) fail(where, read.why());
         std::optional<std::size_t> element;
-        if (Outcome admitted = info->limits.admits(*v, element); !admitted)
+        if (Outcome admitted = info->limits.admits(v, element); !admitted)
             fail(element ? pointerTo(where, std::to_string(*element)) : where, admitted.why());
-        info->set(c, *v);
+        info->set(c, v);
     }
 
     void resolveRefs() {

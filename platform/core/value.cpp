@@ -21,14 +21,18 @@ bool fitsFloat(double d) {
     return std::abs(d) <= std::numeric_limits<float>::max();
 }
 
-std::optional<Value> toKind(FieldKind kind, double d, std::string& problem) {
+Outcome toKind(FieldKind kind, double d, Value& value) {
     if (kind == FieldKind::Float) {
-        if (!fitsFloat(d)) return problem = "expected a finite number within 3.4e38 of 0", std::nullopt;
-        return Value{static_cast<float>(d)};
+        if (!fitsFloat(d)) return Outcome::failed("expected a finite number within 3.4e38 of 0");
+        return value = static_cast<float>(d), Outcome::ok();
     }
     if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        return problem = "expected a whole number that fits in 32 bits", std::nullopt;
-    return Value{static_cast<int>(d)};
+        return Outcome::failed("expected a whole number that fits in 32 bits");
+    return value = static_cast<int>(d), Outcome::ok();
+}
+
+Outcome wrongKind(FieldKind kind) {
+    return Outcome::failed(std::string("expected ") + kindName(kind));
 }
 
 }  // namespace
@@ -92,62 +96,61 @@ std::string toText(const Value& value) {
     return std::visit(Visitor{}, value);
 }
 
-std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json, std::string& problem) {
-    problem = std::string("expected ") + kindName(kind);
+Outcome fromJson(FieldKind kind, const nlohmann::ordered_json& json, Value& value) {
     switch (kind) {
         case FieldKind::Flag:
-            if (json.is_boolean()) return Value{json.get<bool>()};
+            if (json.is_boolean()) return value = json.get<bool>(), Outcome::ok();
             break;
         case FieldKind::Int:
         case FieldKind::Float:
-            if (json.is_number()) return toKind(kind, json.get<double>(), problem);
+            if (json.is_number()) return toKind(kind, json.get<double>(), value);
             break;
         case FieldKind::OptionalText:
-            if (json.is_null()) return Value{};
+            if (json.is_null()) return value = std::monostate{}, Outcome::ok();
             [[fallthrough]];
         case FieldKind::Text:
-            if (json.is_string()) return Value{json.get<std::string>()};
+            if (json.is_string()) return value = json.get<std::string>(), Outcome::ok();
             break;
-        case FieldKind::Numbers:
+        case FieldKind::Numbers: {
             if (!json.is_array()) break;
             std::vector<float> v;
             for (auto& e : json) {
-                if (!e.is_number() || !fitsFloat(e.get<double>())) return std::nullopt;
+                if (!e.is_number() || !fitsFloat(e.get<double>())) return wrongKind(kind);
                 v.push_back(e.get<float>());
             }
-            return Value{v};
+            return value = std::move(v), Outcome::ok();
+        }
     }
-    return std::nullopt;
+    return wrongKind(kind);
 }
 
-std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string& problem) {
-    problem = std::string("expected ") + kindName(kind);
+Outcome fromText(FieldKind kind, std::string_view text, Value& value) {
     switch (kind) {
         case FieldKind::Flag:
-            if (text == "true" || text == "1") return Value{true};
-            if (text == "false" || text == "0") return Value{false};
-            return std::nullopt;
+            if (text == "true" || text == "1") return value = true, Outcome::ok();
+            if (text == "false" || text == "0") return value = false, Outcome::ok();
+            break;
         case FieldKind::Int:
         case FieldKind::Float:
-            if (auto d = parseNumber(text)) return toKind(kind, *d, problem);
-            return std::nullopt;
+            if (auto d = parseNumber(text)) return toKind(kind, *d, value);
+            break;
         case FieldKind::OptionalText:
-            if (text == "absent") return Value{};
+            if (text == "absent") return value = std::monostate{}, Outcome::ok();
             [[fallthrough]];
         case FieldKind::Text:
-            return Value{std::string(text)};
+            return value = std::string(text), Outcome::ok();
         case FieldKind::Numbers: {
             std::vector<float> v;
             std::istringstream in{std::string(text)};
             for (std::string word; in >> word;) {
                 auto d = parseNumber(word);
-                if (!d || !fitsFloat(*d)) return std::nullopt;
+                if (!d || !fitsFloat(*d)) return wrongKind(kind);
                 v.push_back(static_cast<float>(*d));
             }
-            return Value{v};
+            return value = std::move(v), Outcome::ok();
         }
     }
-    return std::nullopt;
+    return wrongKind(kind);
 }
 
 }  // namespace eh

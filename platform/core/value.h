@@ -35,10 +35,9 @@ struct FieldLimits {
 const char* kindName(FieldKind kind);
 // The value as a scenario prints it.
 std::string toText(const Value& value);
-// Reads a value of the given kind; on failure returns nullopt and says why in `problem`.
-[[nodiscard]] std::optional<Value> fromJson(FieldKind kind, const nlohmann::ordered_json& json,
-                                            std::string& problem);
-[[nodiscard]] std::optional<Value> fromText(FieldKind kind, std::string_view text, std::string& problem);
+// Reads a value of the given kind into `value`, which is left alone when it fails.
+Outcome fromJson(FieldKind kind, const nlohmann::ordered_json& json, Value& value);
+Outcome fromText(FieldKind kind, std::string_view text, Value& value);
 
 template <class V>
 constexpr FieldKind kindOf();

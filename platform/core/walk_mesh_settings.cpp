@@ -11,7 +11,7 @@ std::string text(float f) {
 
 }  // namespace
 
-std::optional<WalkMeshProblem> walkMeshProblem(const WalkMeshSettings& s) {
+Outcome checkWalkMesh(const WalkMeshSettings& s, const char*& setting) {
     const std::string radius_cells = " (" + text(kMaxAgentRadiusCells) + " cells of cellSize)";
     const std::string height_cells = " (" + text(kMaxAgentHeightCells) + " cells of cellHeight)";
     struct Range {
@@ -30,9 +30,9 @@ std::optional<WalkMeshProblem> walkMeshProblem(const WalkMeshSettings& s) {
     for (const Range& r : ranges)
         // Written so that NaN fails it too.
         if (!(r.value >= r.lo && r.value <= r.hi))
-            return WalkMeshProblem{r.setting,
-                                   "expected a number from " + text(r.lo) + " to " + text(r.hi) + r.why};
-    return std::nullopt;
+            return setting = r.setting,
+                   Outcome::failed("expected a number from " + text(r.lo) + " to " + text(r.hi) + r.why);
+    return Outcome::ok();
 }
 
 }  // namespace eh

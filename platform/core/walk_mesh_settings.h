@@ -1,8 +1,7 @@
 // How a scene's walk mesh is baked: the size of the one who walks it.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "platform/core/outcome.h"
 
 namespace eh {
 
@@ -23,11 +22,8 @@ constexpr float kMaxWalkMeshCell = 10.0f;
 constexpr float kMaxAgentRadiusCells = 100.0f;
 constexpr float kMaxAgentHeightCells = 1000.0f;
 
-// A setting that the bake cannot take: its name and what it has to be.
-struct WalkMeshProblem {
-    const char* setting;
-    std::string problem;
-};
-[[nodiscard]] std::optional<WalkMeshProblem> walkMeshProblem(const WalkMeshSettings& settings);
+// Whether the bake can take the settings; when not, `setting` names the one at fault and the outcome says
+// what it has to be.
+Outcome checkWalkMesh(const WalkMeshSettings& settings, const char*& setting);
 
 }  // namespace eh

@@ -25,12 +25,12 @@ bool FrameDriver::waitUntil(double seconds, const std::function<bool()>& done) {
     return true;
 }
 
-std::string FrameDriver::screenshot(const std::string&) {
-    return "screenshot needs the window (--window)";
+Outcome FrameDriver::screenshot(const std::string&) {
+    return Outcome::failed("screenshot needs the window (--window)");
 }
 
-std::string FrameDriver::input(const std::vector<std::string>& words) {
-    return words.at(0) + " needs the window (--window)";
+Outcome FrameDriver::input(const std::vector<std::string>& words) {
+    return Outcome::failed(words.at(0) + " needs the window (--window)");
 }
 
 void FrameDriver::step() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/outcome.h"
+
 namespace eh {
 
 class Engine;
@@ -34,12 +36,12 @@ class FrameDriver {
 
     // Frames drawn so far; headless none are.
     virtual long framesDrawn() const { return 0; }
-    // Writes the picture as it stands as a PNG. What went wrong, empty when done; headless there is none.
-    virtual std::string screenshot(const std::string& file);
+    // Writes the picture as it stands as a PNG; headless there is none.
+    virtual Outcome screenshot(const std::string& file);
     // The player's own keys, fingers and mouse, in a scenario's words: `key NAME down|up`,
     // `pad BUTTON down|up`, `touch down|move|up FINGER X Y`, `click X Y`, `mouse X Y`. They act in the next
-    // frame. What went wrong, empty when done; headless there is nothing to take them.
-    virtual std::string input(const std::vector<std::string>& words);
+    // frame. Headless there is nothing to take them.
+    virtual Outcome input(const std::vector<std::string>& words);
     // What only the window knows (the pause overlay, the captions, the focus); nothing for any other query.
     virtual std::optional<std::string> query(const std::string&) const { return std::nullopt; }
 

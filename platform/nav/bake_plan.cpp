@@ -12,28 +12,18 @@ constexpr int kMaxSpanHeight = (1 << 13) - 1;
 
 }  // namespace
 
-std::optional<BakePlan> planBake(const WalkMeshInput& input, const WalkMeshSettings& s,
-                                 std::string& problem) {
-    if (auto bad = walkMeshProblem(s)) {
-        problem = std::string("walk-mesh settings: ") + bad->setting + ": " + bad->problem;
-        return std::nullopt;
-    }
+Outcome planBake(const WalkMeshInput& input, const WalkMeshSettings& s, BakePlan& out) {
+    const char* setting = nullptr;
+    if (Outcome bakes = checkWalkMesh(s, setting); !bakes)
+        return Outcome::failed(std::string("walk-mesh settings: ") + setting + ": " + bakes.why());
     const auto nv = static_cast<int>(input.vertices.size());
-    if (input.triangles.size() < 3 || nv == 0) {
-        problem = "no walk-mesh geometry in the scene";
-        return std::nullopt;
-    }
+    if (input.triangles.size() < 3 || nv == 0) return Outcome::failed("no walk-mesh geometry in the scene");
     for (int i : input.triangles)
-        if (i < 0 || i >= nv) {
-            problem = "a walk-mesh triangle refers to a missing vertex";
-            return std::nullopt;
-        }
+        if (i < 0 || i >= nv) return Outcome::failed("a walk-mesh triangle refers to a missing vertex");
     Vec3 lo = input.vertices[0], hi = lo;
     for (Vec3 v : input.vertices) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            problem = "a walk-mesh vertex is not a finite number";
-            return std::nullopt;
-        }
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return Outcome::failed("a walk-mesh vertex is not a finite number");
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
@@ -53,15 +43,12 @@ std::optional<BakePlan> planBake(const WalkMeshInput& input, const WalkMeshSetti
     // As rcCalcGridSize counts them.
     plan.width = static_cast<int>((plan.bmax.x - plan.bmin.x) / plan.cs + 0.5f);
     plan.height = static_cast<int>((plan.bmax.z - plan.bmin.z) / plan.cs + 0.5f);
-    if (static_cast<double>(plan.width) * plan.height > kMaxGridCells) {
-        problem = "the walk-mesh geometry covers too wide an area for the cell size";
-        return std::nullopt;
-    }
-    if ((plan.bmax.y - plan.bmin.y) / plan.ch >= static_cast<float>(kMaxSpanHeight)) {
-        problem = "the walk-mesh geometry is too tall for the cell height";
-        return std::nullopt;
-    }
-    return plan;
+    if (static_cast<double>(plan.width) * plan.height > kMaxGridCells)
+        return Outcome::failed("the walk-mesh geometry covers too wide an area for the cell size");
+    if ((plan.bmax.y - plan.bmin.y) / plan.ch >= static_cast<float>(kMaxSpanHeight))
+        return Outcome::failed("the walk-mesh geometry is too tall for the cell height");
+    out = plan;
+    return Outcome::ok();
 }
 
 }  // namespace eh

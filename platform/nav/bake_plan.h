@@ -2,10 +2,8 @@
 // Recast and the web's.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "platform/core/math.h"
+#include "platform/core/outcome.h"
 #include "platform/core/walk_mesh_settings.h"
 #include "platform/nav/navigation.h"
 
@@ -31,7 +29,7 @@ struct BakePlan {
     float detail_sample_cells = 6.0f, detail_sample_error = 1.0f;
 };
 
-// The plan, or nothing with the reason when the input or the settings cannot be baked.
-std::optional<BakePlan> planBake(const WalkMeshInput& input, const WalkMeshSettings& s, std::string& problem);
+// The plan into `plan`, which is left alone when the input or the settings cannot be baked.
+Outcome planBake(const WalkMeshInput& input, const WalkMeshSettings& s, BakePlan& plan);
 
 }  // namespace eh

@@ -68,7 +68,8 @@ class Crowd {
     int add(const MeshHit& at, const CrowdAgentParams& params);
     void remove(int index);
     void setParams(int index, const CrowdAgentParams& params);
-    bool requestTarget(int index, const MeshHit& to);
+    // Whether the crowd took the new target.
+    [[nodiscard]] bool requestTarget(int index, const MeshHit& to);
     void resetTarget(int index);
     // Stops the agent where it stands, this very step.
     void halt(int index);

@@ -71,10 +71,10 @@ struct TileBuild {
     int x = 0, z = 0;
     unsigned char* data = nullptr;  // Detour's tile, null when nothing in the tile is walkable
     int size = 0;
-    std::string error;
+    Outcome built = Outcome::ok();
 };
 
-void buildTile(const Bake& bake, TileBuild& tile) {
+Outcome buildTile(const Bake& bake, TileBuild& tile) {
     rcConfig cfg = bake.config;
     const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
     cfg.width = bake.tile_width + 2 * cfg.borderSize;
@@ -92,13 +92,13 @@ void buildTile(const Bake& bake, TileBuild& tile) {
         triangles.insert(triangles.end(), bake.triangles + 3 * t, bake.triangles + 3 * t + 3);
         areas.push_back(bake.areas[static_cast<size_t>(t)]);
     }
-    if (triangles.empty()) return;
+    if (triangles.empty()) return Outcome::ok();
     const int nt = static_cast<int>(areas.size());
 
     BuildContext ctx;
     auto failed = [&](const char* step) {
-        tile.error =
-            std::string("walk-mesh bake failed at ") + step + (ctx.error.empty() ? "" : ": " + ctx.error);
+        return Outcome::failed(std::string("walk-mesh bake failed at ") + step +
+                               (ctx.error.empty() ? "" : ": " + ctx.error));
     };
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid ||
@@ -123,15 +123,12 @@ void buildTile(const Bake& bake, TileBuild& tile) {
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return failed("the contours");
-    if (contours->nconts == 0) return;
+    if (contours->nconts == 0) return Outcome::ok();
     RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
     if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys))
         return failed("the polygons");
-    if (polys->npolys == 0) return;
-    if (polys->nverts >= 0xffff) {
-        tile.error = "the walk mesh has too many vertices in one tile";
-        return;
-    }
+    if (polys->npolys == 0) return Outcome::ok();
+    if (polys->nverts >= 0xffff) return Outcome::failed("the walk mesh has too many vertices in one tile");
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail ||
         !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
@@ -163,7 +160,8 @@ void buildTile(const Bake& bake, TileBuild& tile) {
     params.ch = cfg.ch;
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &tile.data, &tile.size))
-        tile.error = "walk-mesh bake failed at a tile's data";
+        return Outcome::failed("walk-mesh bake failed at a tile's data");
+    return Outcome::ok();
 }
 
 Vec3 vec(const float* p) {
@@ -264,7 +262,7 @@ Outcome Crowd::Impl::build(const BakePlan& plan, const std::vector<float>& verti
         }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < tiles.size(); i = next++) buildTile(bake, tiles[i]);
+        for (size_t i = next++; i < tiles.size(); i = next++) tiles[i].built = buildTile(bake, tiles[i]);
     };
     {
         unsigned threads =
@@ -278,9 +276,9 @@ Outcome Crowd::Impl::build(const BakePlan& plan, const std::vector<float>& verti
         for (auto& tile : tiles) dtFree(std::exchange(tile.data, nullptr));
     };
     for (auto& tile : tiles)
-        if (!tile.error.empty()) {
+        if (!tile.built) {
             drop();
-            return Outcome::failed(tile.error);
+            return tile.built;
         }
     if (std::none_of(tiles.begin(), tiles.end(), [](const TileBuild& t) { return t.data != nullptr; }))
         return Outcome::failed("no walkable surface in the walk-mesh geometry");

@@ -52,10 +52,9 @@ Navigation::~Navigation() {
 
 Outcome Navigation::bake(const WalkMeshInput& input, const WalkMeshSettings& settings) {
     dropWalkMesh();
-    std::string problem;
-    std::optional<BakePlan> plan = planBake(input, settings, problem);
-    if (!plan) return Outcome::failed(problem);
-    origin_ = plan->origin;
+    BakePlan plan;
+    if (Outcome planned = planBake(input, settings, plan); !planned) return planned;
+    origin_ = plan.origin;
     std::vector<float> vertices;
     vertices.reserve(input.vertices.size() * 3);
     for (Vec3 v : input.vertices) {
@@ -63,7 +62,7 @@ Outcome Navigation::bake(const WalkMeshInput& input, const WalkMeshSettings& set
         vertices.insert(vertices.end(), {local.x, local.y, local.z});
     }
     auto crowd = std::make_unique<Crowd>();
-    if (Outcome baked = crowd->bake(*plan, vertices, input.triangles); !baked) return baked;
+    if (Outcome baked = crowd->bake(plan, vertices, input.triangles); !baked) return baked;
     crowd_ = std::move(crowd);
     for (auto* agent : agents_) place(*agent);
     return Outcome::ok();

@@ -98,7 +98,7 @@ Outcome checkJournal(const fs::path& file) {
     return Outcome::failed(quoted(journal) + ", where it keeps its journal, is " + what + "; move that away");
 }
 
-fs::path moveAside(const fs::path& file, std::string& error) {
+Outcome moveAside(const fs::path& file, fs::path& moved) {
     static constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
     std::error_code ec;
     fs::path base = file;
@@ -111,10 +111,7 @@ fs::path moveAside(const fs::path& file, std::string& error) {
         target += std::to_string(n);
     }
     fs::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
+    if (ec) return Outcome::failed(ec.message());
     // Keeping a hot journal next to its own file lets someone still recover the old copy with sqlite.
     for (const char* suffix : kCompanions) {
         fs::path from = file, to = target;
@@ -122,7 +119,8 @@ fs::path moveAside(const fs::path& file, std::string& error) {
         to += suffix;
         if (fs::exists(from, ec)) fs::rename(from, to, ec);
     }
-    return target;
+    moved = target;
+    return Outcome::ok();
 }
 
 }  // namespace eh

@@ -19,7 +19,7 @@ Outcome prepareFile(const std::filesystem::path& file);
 // Refuses a journal beside the file that is not a regular file: sqlite would report it only as an I/O error.
 Outcome checkJournal(const std::filesystem::path& file);
 // Renames the damaged file (and any journal that belongs to it) to a name not yet taken, e.g.
-// "store.db.damaged-20261223-021500". Returns the new name, or an empty path with `error` set.
-std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error);
+// "store.db.damaged-20261223-021500", which goes into `moved`.
+Outcome moveAside(const std::filesystem::path& file, std::filesystem::path& moved);
 
 }  // namespace eh

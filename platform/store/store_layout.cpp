@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <functional>
 #include <string>
 
 namespace eh {
@@ -16,6 +17,18 @@ std::string columnText(sqlite3_stmt* st, int column) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+// Steps a statement to its end, handing each row to `row`: SQLITE_OK, or the code of what failed.
+int eachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (row) row(st);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // Whether the table's columns are exactly those of kTable.
 int readColumns(sqlite3* db, bool& ours) {
     struct Column {
@@ -25,11 +38,9 @@ int readColumns(sqlite3* db, bool& ours) {
         int key;
     };
     static constexpr Column kColumns[] = {{"key", "TEXT", 0, 1}, {"value", "INTEGER", 1, 0}};
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(ints)", -1, &st, nullptr);
     ours = true;
     std::size_t seen = 0;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = eachRow(db, "PRAGMA table_info(ints)", [&](sqlite3_stmt* st) {
         const bool known = seen < std::size(kColumns);
         if (known) {
             const Column& c = kColumns[seen];
@@ -41,53 +52,31 @@ int readColumns(sqlite3* db, bool& ours) {
         }
         ours = ours && known;
         ++seen;
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(st);
+    });
     ours = ours && seen == std::size(kColumns);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return rc;
 }
 
 }  // namespace
 
 int runSql(sqlite3* db, const char* sql) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
-        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-    sqlite3_finalize(st);
-    return rc;
+    return eachRow(db, sql, nullptr);
 }
 
 int readVersion(sqlite3* db, int& version) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) version = sqlite3_column_int(st, 0);
-        rc = rc == SQLITE_ROW ? SQLITE_OK : rc;
-    }
-    sqlite3_finalize(st);
-    return rc;
+    return eachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* st) { version = sqlite3_column_int(st, 0); });
 }
 
 int readLayout(sqlite3* db, Layout& layout) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &st, nullptr);
     bool table = false, others = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = eachRow(db, "SELECT type, name FROM sqlite_master", [&](sqlite3_stmt* st) {
         std::string type = columnText(st, 0), name = columnText(st, 1);
         if (type == "table" && name == "ints")
             table = true;
         else if (!(type == "index" && name == "sqlite_autoindex_ints_1"))
             others = true;
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return rc;
+    });
+    if (rc != SQLITE_OK) return rc;
     if (others) {
         layout = Layout::foreign_objects;
         return SQLITE_OK;
@@ -117,7 +106,8 @@ int upgrade(sqlite3* db) {
     rc = runSql(db, kTable);
     if (rc == SQLITE_OK) rc = stampVersion(db);
     if (rc == SQLITE_OK) rc = runSql(db, "COMMIT");
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) runSql(db, "ROLLBACK");
+    // What failed first is what the caller reports; a rollback that fails too leaves nothing more to say.
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) static_cast<void>(runSql(db, "ROLLBACK"));
     return rc;
 }
 

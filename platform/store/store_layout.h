@@ -19,15 +19,15 @@ enum class Layout {
 };
 
 // Steps a statement to its end: SQLITE_OK, or the code of what failed.
-int runSql(sqlite3* db, const char* sql);
-int readVersion(sqlite3* db, int& version);
-int readLayout(sqlite3* db, Layout& layout);
+[[nodiscard]] int runSql(sqlite3* db, const char* sql);
+[[nodiscard]] int readVersion(sqlite3* db, int& version);
+[[nodiscard]] int readLayout(sqlite3* db, Layout& layout);
 // Why a foreign layout (either of the last two) is not the store's, for a message.
 const char* describe(Layout layout);
 // Brings a file of an older version to this one in one transaction: makes the table if it has none and
 // writes the version.
-int upgrade(sqlite3* db);
+[[nodiscard]] int upgrade(sqlite3* db);
 // Writes the version in the transaction that is open.
-int stampVersion(sqlite3* db);
+[[nodiscard]] int stampVersion(sqlite3* db);
 
 }  // namespace eh

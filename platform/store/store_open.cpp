@@ -68,12 +68,11 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::ostre
         Attempt attempt = store->attach();
         if (attempt.verdict == Verdict::damaged) {
             store->detach();
-            std::string error;
-            fs::path aside = moveAside(file, error);
-            if (aside.empty()) {
+            fs::path aside;
+            if (Outcome moved = moveAside(file, aside); !moved) {
                 store->keepNothing(kCannotUse);
                 store->say("the store " + quoted(file) + " is damaged (" + attempt.reason +
-                           ") and could not be moved aside (" + error + ")" + kKeepGoing +
+                           ") and could not be moved aside (" + moved.why() + ")" + kKeepGoing +
                            "Move the file away to start afresh.");
                 return store;
             }

@@ -102,10 +102,12 @@ void Bot::walkUntil(eh::Vec3 target, const Deadline& until, const std::function<
     auto on_mesh = engine().navigation().nearestPoint(target, 1.5f);
     if (!on_mesh) fail("no floor to walk on near " + pointText(target));
     for (;;) {
-        auto planned = PathFollower::plan(engine().navigation(), feet(), *on_mesh, round_);
-        if (auto* problem = std::get_if<std::string>(&planned)) fail(*problem);
+        std::optional<PathFollower> planned;
+        if (eh::Outcome found = PathFollower::plan(engine().navigation(), feet(), *on_mesh, planned, round_);
+            !found)
+            fail(found.why());
         // Through a doorway straight across, from in front of it, clear of its leaf.
-        if (auto crossing = firstCrossing(doorways_, std::get<PathFollower>(planned).path())) {
+        if (auto crossing = firstCrossing(doorways_, planned->path())) {
             walkUntil(crossing->before, until, enough);
             if (enough && enough()) return;
             Leg leg = follow(crossing->middle, until, enough);
@@ -118,9 +120,10 @@ void Bot::walkUntil(eh::Vec3 target, const Deadline& until, const std::function<
 }
 
 Bot::Leg Bot::follow(eh::Vec3 to, const Deadline& until, const std::function<bool()>& enough) {
-    auto planned = PathFollower::plan(engine().navigation(), feet(), to, round_);
-    if (auto* problem = std::get_if<std::string>(&planned)) fail(*problem);
-    PathFollower& path = std::get<PathFollower>(planned);
+    std::optional<PathFollower> planned;
+    if (eh::Outcome found = PathFollower::plan(engine().navigation(), feet(), to, planned, round_); !found)
+        fail(found.why());
+    PathFollower& path = *planned;
     int hid = hidings_;
     float best = 1e9f;
     double best_at = engine().time();

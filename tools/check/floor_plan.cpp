@@ -470,9 +470,7 @@ eh::Outcome drawFloorPlan(const eh::Scene& scene, const std::string& level, cons
         return eh::Outcome::failed("unknown level \"" + level + "\"; the house has ground and cellar");
     static const std::filesystem::path kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     Font font;
-    if (!font.load(kFontFile))
-        return eh::Outcome::failed("cannot read the font " + kFontFile.string() +
-                                   " (install fonts-dejavu-core)");
+    if (eh::Outcome loaded = font.load(kFontFile); !loaded) return loaded;
     return Plan(scene, *chosen, font).draw(png, walk_mesh);
 }
 

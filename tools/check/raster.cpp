@@ -62,11 +62,14 @@ eh::Outcome Image::save(const std::filesystem::path& file) const {
     return eh::writePng(file, w_, h_, bytes);
 }
 
-bool Font::load(const std::filesystem::path& file) {
+eh::Outcome Font::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     data_.assign(std::istreambuf_iterator<char>(in), {});
-    return !data_.empty() &&
-           stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+    if (data_.empty())
+        return eh::Outcome::failed("cannot read the font " + file.string() + " (install fonts-dejavu-core)");
+    if (!stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+        return eh::Outcome::failed(file.string() + " is not a font that can be drawn with");
+    return eh::Outcome::ok();
 }
 
 float Font::width(const std::string& text, float size) const {

@@ -41,7 +41,7 @@ class Image {
 
 class Font {
   public:
-    bool load(const std::filesystem::path& file);
+    eh::Outcome load(const std::filesystem::path& file);
     float width(const std::string& text, float size) const;
     // Text with its top left at (x, y), on a white halo so that it reads over any fill.
     void draw(Image& image, float x, float y, const std::string& text, float size, Rgb colour) const;

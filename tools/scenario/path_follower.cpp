@@ -23,15 +23,16 @@ std::string pointText(eh::Vec3 p) {
     return buf;
 }
 
-std::variant<PathFollower, std::string> PathFollower::plan(const eh::Navigation& navigation, eh::Vec3 feet,
-                                                           eh::Vec3 target,
-                                                           const std::vector<eh::Vec3>& avoid) {
+eh::Outcome PathFollower::plan(const eh::Navigation& navigation, eh::Vec3 feet, eh::Vec3 target,
+                               std::optional<PathFollower>& follower, const std::vector<eh::Vec3>& avoid) {
     auto path = navigation.findPath(feet, target, avoid);
     if (!path || path->empty())
-        return "no walk-mesh path from " + pointText(feet) + " to " + pointText(target);
+        return eh::Outcome::failed("no walk-mesh path from " + pointText(feet) + " to " + pointText(target));
     if (flatDistance(path->back(), target) > 0.5f)
-        return pointText(target) + " cannot be reached: the walk mesh ends at " + pointText(path->back());
-    return PathFollower(std::move(*path));
+        return eh::Outcome::failed(pointText(target) + " cannot be reached: the walk mesh ends at " +
+                                   pointText(path->back()));
+    follower = PathFollower(std::move(*path));
+    return eh::Outcome::ok();
 }
 
 std::optional<StickInput> PathFollower::steer(eh::Vec3 feet, float yaw) {

@@ -4,10 +4,10 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/outcome.h"
 
 namespace eh {
 class Navigation;
@@ -20,10 +20,9 @@ struct StickInput {
 
 class PathFollower {
   public:
-    // The path from `feet` to `target`, or what keeps the walk from starting.
-    static std::variant<PathFollower, std::string> plan(const eh::Navigation& navigation, eh::Vec3 feet,
-                                                        eh::Vec3 target,
-                                                        const std::vector<eh::Vec3>& avoid = {});
+    // The path from `feet` to `target` into `follower`, or what keeps the walk from starting.
+    static eh::Outcome plan(const eh::Navigation& navigation, eh::Vec3 feet, eh::Vec3 target,
+                            std::optional<PathFollower>& follower, const std::vector<eh::Vec3>& avoid = {});
 
     // This frame's input for a walker standing at `feet` and facing `yaw`; nothing once it has arrived.
     std::optional<StickInput> steer(eh::Vec3 feet, float yaw);

@@ -66,7 +66,7 @@ void printCommand(ScenarioLine& l) {
     l.out() << query << " = " << l.query(query) << std::endl;
 }
 
-std::optional<std::string> unmetComparison(ScenarioLine& l, std::size_t at) {
+eh::Outcome comparison(ScenarioLine& l, std::size_t at) {
     auto [query, words] = queryAt(l, at);
     std::size_t op_at = at + words;
     if (l.size() != op_at + 2 && !(l.size() == op_at + 4 && l[op_at + 2] == "~")) l.usage();
@@ -81,11 +81,11 @@ std::optional<std::string> unmetComparison(ScenarioLine& l, std::size_t at) {
     }
     std::optional<std::string> other = bracedQuery(written);
     std::string expected = other ? l.query(*other) : written;
-    if (holds(l, query, op, actual, expected, !other, tolerance)) return std::nullopt;
+    if (holds(l, query, op, actual, expected, !other, tolerance)) return eh::Outcome::ok();
     std::string wanted = other ? written + " = \"" + expected + "\"" : "\"" + expected + "\"";
-    return "expected " + query + " " + op + " " + wanted + ", got \"" + actual + "\"";
+    return eh::Outcome::failed("expected " + query + " " + op + " " + wanted + ", got \"" + actual + "\"");
 }
 
 void expectCommand(ScenarioLine& l) {
-    if (auto unmet = unmetComparison(l, 1)) l.fail(*unmet);
+    if (eh::Outcome met = comparison(l, 1); !met) l.fail(met.why());
 }

@@ -27,11 +27,11 @@ void wait(ScenarioLine& l) {
     double seconds = l.seconds(l[1]);
     if (l.size() > 2 && l[2] != "until") l.usage();
     try {
-        std::optional<std::string> unmet;
+        eh::Outcome met = eh::Outcome::ok();
         if (l.size() == 2) {
             l.driver().waitSeconds(seconds);
-        } else if (!l.driver().waitUntil(seconds, [&] { return !(unmet = unmetComparison(l, 3)); })) {
-            l.fail("after " + l[1] + " s, " + *unmet);
+        } else if (!l.driver().waitUntil(seconds, [&] { return bool(met = comparison(l, 3)); })) {
+            l.fail("after " + l[1] + " s, " + met.why());
         }
     } catch (const std::runtime_error& e) {
         l.fail(e.what());
@@ -86,7 +86,7 @@ void walk(ScenarioLine& l) {
     eh::FirstPersonController* walker = l.object(l[1]).get<eh::FirstPersonController>();
     if (!walker) l.fail("\"" + l[1] + "\" has no walking controller");
     eh::Vec3 target = at ? l.object(l[3]).position() : l.point(2);
-    if (std::string problem = walkTo(l.driver(), *walker, target); !problem.empty()) l.fail(problem);
+    if (eh::Outcome walked = walkTo(l.driver(), *walker, target); !walked) l.fail(walked.why());
 }
 
 void look(ScenarioLine& l) {
@@ -135,12 +135,11 @@ void store(ScenarioLine& l) {
 
 // A field's value keeps the limits that scene data is held to.
 eh::Value valueFor(ScenarioLine& l, eh::FieldKind kind, const eh::FieldLimits& limits = {}) {
-    std::string problem;
-    auto v = eh::fromText(kind, l[2], problem);
-    if (!v) l.fail(l[1] + ": " + problem);
+    eh::Value v;
+    if (eh::Outcome read = eh::fromText(kind, l[2], v); !read) l.fail(l[1] + ": " + read.why());
     std::optional<std::size_t> element;
-    if (eh::Outcome admitted = limits.admits(*v, element); !admitted) l.fail(l[1] + ": " + admitted.why());
-    return *v;
+    if (eh::Outcome admitted = limits.admits(v, element); !admitted) l.fail(l[1] + ": " + admitted.why());
+    return v;
 }
 
 void set(ScenarioLine& l) {
@@ -168,11 +167,11 @@ void set(ScenarioLine& l) {
 }
 
 void screenshot(ScenarioLine& l) {
-    if (std::string problem = l.driver().screenshot(l[1]); !problem.empty()) l.fail(problem);
+    if (eh::Outcome taken = l.driver().screenshot(l[1]); !taken) l.fail(taken.why());
 }
 
 void input(ScenarioLine& l) {
-    if (std::string problem = l.driver().input(l.words()); !problem.empty()) l.fail(problem);
+    if (eh::Outcome taken = l.driver().input(l.words()); !taken) l.fail(taken.why());
 }
 
 const ScenarioCommand kCommands[] = {

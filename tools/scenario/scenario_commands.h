@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
+
+#include "platform/core/outcome.h"
 
 class ScenarioLine;
 
@@ -27,5 +28,5 @@ std::string scenarioUsage();
 void printCommand(ScenarioLine& line);
 void expectCommand(ScenarioLine& line);
 // The comparison written from word `at` on (`QUERY == VALUE [~ TOLERANCE]` and the rest of expect's forms):
-// none when it holds, else what `expect` would say.
-std::optional<std::string> unmetComparison(ScenarioLine& line, std::size_t at);
+// whether it holds, and when not, what `expect` would say.
+eh::Outcome comparison(ScenarioLine& line, std::size_t at);

@@ -1,9 +1,8 @@
 // Walks the player with its controller along a walk-mesh path, as a player holding the stick would.
 #pragma once
 
-#include <string>
-
 #include "platform/core/math.h"
+#include "platform/core/outcome.h"
 
 namespace eh {
 class FirstPersonController;
@@ -11,6 +10,5 @@ class FrameDriver;
 }  // namespace eh
 
 // Steps frames until the walker stands within 0.3 of `target` (measured on the floor plane).
-// Returns what went wrong, or an empty text.
-std::string walkTo(eh::FrameDriver& driver, eh::FirstPersonController& walker, eh::Vec3 target,
+eh::Outcome walkTo(eh::FrameDriver& driver, eh::FirstPersonController& walker, eh::Vec3 target,
                    double time_limit = 60.0);

@@ -108,9 +108,8 @@ class RandomPlayer {
         if (!player_ || !target || !player_->activeInHierarchy()) return;
         auto on_mesh = engine_.navigation().nearestPoint(target->position(), 1.5f);
         if (!on_mesh) return;
-        auto planned = PathFollower::plan(engine_.navigation(), feet(*player_), *on_mesh);
-        if (auto* follower = std::get_if<PathFollower>(&planned)) {
-            walk_ = std::move(*follower);
+        // A place out of reach is passed over: the random player heads somewhere else later.
+        if (PathFollower::plan(engine_.navigation(), feet(*player_), *on_mesh, walk_)) {
             until_ = engine_.time() + 25.0;
             best_left_ = 1e9f;
             best_at_ = engine_.time();
@@ -169,10 +168,10 @@ SoakResult soakRun(std::uint64_t seed, double minutes, double dt) {
         player.act();
         checks.before();
         driver.frame();
-        std::optional<std::string> problem = checks.after();
-        if (!problem && !errors.str().empty()) problem = "the game reported: " + errors.str();
-        if (problem) {
-            result.failure = *problem;
+        result.held = checks.after();
+        if (result.held && !errors.str().empty())
+            result.held = eh::Outcome::failed("the game reported: " + errors.str());
+        if (!result.held) {
             result.failed_at = engine.time();
             break;
         }
@@ -189,13 +188,14 @@ int soakRuns(std::uint64_t first, long runs, double minutes, double dt, std::ost
         // Printed first, so that a crash or a sanitizer's report still names the seed.
         out << "soak seed " << seed << ": " << minutes << " game minutes ... " << std::flush;
         SoakResult r = soakRun(seed, minutes, dt);
-        if (r.failure.empty()) {
+        if (r.held) {
             out << "ok: " << r.house_visits << " days in the house, " << r.catches << " catches, "
                 << r.escapes << " escapes" << std::endl;
             continue;
         }
         status = 1;
-        out << "FAILED at t=" << r.failed_at << " in " << r.scene << ": " << r.failure << "\n  repeat with: "
+        out << "FAILED at t=" << r.failed_at << " in " << r.scene << ": " << r.held.why()
+            << "\n  repeat with: "
             << "escape-house --headless --soak --seed " << seed << " --minutes " << minutes << std::endl;
     }
     return status;

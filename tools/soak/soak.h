@@ -7,8 +7,10 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/core/outcome.h"
+
 struct SoakResult {
-    std::string failure;  // empty when every check held
+    eh::Outcome held = eh::Outcome::ok();
     double failed_at = 0.0;
     std::string scene;
     int catches = 0;

@@ -1,6 +1,7 @@
 #include "tools/soak/soak_checks.h"
 
 #include <cmath>
+#include <optional>
 
 #include "enemy/ajataga1.h"
 #include "interaction/puutetundlikkus.h"
@@ -65,16 +66,18 @@ void SoakChecks::before() {
     escaped_before_ = puutetundlikkus::pogenenud;
 }
 
-std::optional<std::string> SoakChecks::after() {
-    if (auto problem = positionsAreNumbers(engine_.frameCount() % kEveryObjectEvery == 0)) return problem;
-    if (auto problem = nothingBelowTheFloors()) return problem;
+eh::Outcome SoakChecks::after() {
+    if (eh::Outcome held = positionsAreNumbers(engine_.frameCount() % kEveryObjectEvery == 0); !held)
+        return held;
+    if (eh::Outcome held = nothingBelowTheFloors(); !held) return held;
 
     bool now_caught = caught();
     if (now_caught && !caught_before_) {
         ++catches_;
         // A press in this frame may have let the player out just before the catch; hiding on both sides of
         // the frame means hidden when the catch volume reported him.
-        if (hiding_before_ && puutetundlikkus::peidab) return "the player was caught while hiding";
+        if (hiding_before_ && puutetundlikkus::peidab)
+            return eh::Outcome::failed("the player was caught while hiding");
     }
     caught_before_ = now_caught;
 
@@ -83,25 +86,28 @@ std::optional<std::string> SoakChecks::after() {
         ++expected_count_;
     }
     if (int count = store_.getInt(kEscapes, 0); count != expected_count_)
-        return "the stored escape count is " + std::to_string(count) + " after " + std::to_string(escapes_) +
-               " escapes; it should be " + std::to_string(expected_count_);
-    return std::nullopt;
+        return eh::Outcome::failed("the stored escape count is " + std::to_string(count) + " after " +
+                                   std::to_string(escapes_) + " escapes; it should be " +
+                                   std::to_string(expected_count_));
+    return eh::Outcome::ok();
 }
 
-std::optional<std::string> SoakChecks::positionsAreNumbers(bool every_object) const {
+eh::Outcome SoakChecks::positionsAreNumbers(bool every_object) const {
     const eh::Scene& scene = engine_.scene();
     if (every_object) {
         for (auto& o : scene.objects())
-            if (!finite(o->position())) return o->path() + " is at " + pointText(o->position());
-        return std::nullopt;
+            if (!finite(o->position()))
+                return eh::Outcome::failed(o->path() + " is at " + pointText(o->position()));
+        return eh::Outcome::ok();
     }
     for (eh::SceneObject* o : movers_)
-        if (!finite(o->position())) return o->path() + " is at " + pointText(o->position());
-    return std::nullopt;
+        if (!finite(o->position()))
+            return eh::Outcome::failed(o->path() + " is at " + pointText(o->position()));
+    return eh::Outcome::ok();
 }
 
-std::optional<std::string> SoakChecks::nothingBelowTheFloors() const {
-    if (floors_.empty()) return std::nullopt;
+eh::Outcome SoakChecks::nothingBelowTheFloors() const {
+    if (floors_.empty()) return eh::Outcome::ok();
     const eh::SceneObject* player = engine_.scene().findByName("pohimangija");
     for (eh::SceneObject* o : movers_) {
         if (!o->activeInHierarchy() || (o != player && heldBy(*o, player))) continue;
@@ -112,10 +118,10 @@ std::optional<std::string> SoakChecks::nothingBelowTheFloors() const {
         for (const Floor& f : floors_)
             if (p.x >= f.low.x && p.x <= f.high.x && p.z >= f.low.z && p.z <= f.high.z)
                 lowest = lowest ? std::min(*lowest, f.high.y) : f.high.y;
-        if (!lowest) return o->path() + " is off every floor, at " + pointText(p);
+        if (!lowest) return eh::Outcome::failed(o->path() + " is off every floor, at " + pointText(p));
         if (p.y < *lowest - kSink)
-            return o->path() + " is below the floor, at " + pointText(p) + "; the floor's top is at y " +
-                   std::to_string(*lowest);
+            return eh::Outcome::failed(o->path() + " is below the floor, at " + pointText(p) +
+                                       "; the floor's top is at y " + std::to_string(*lowest));
     }
-    return std::nullopt;
+    return eh::Outcome::ok();
 }

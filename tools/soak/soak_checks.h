@@ -3,11 +3,10 @@
 // to the stored count.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/outcome.h"
 
 class ajataga1;
 namespace eh {
@@ -25,8 +24,8 @@ class SoakChecks {
     void sceneLoaded(const eh::Scene& scene);
     // Just before a frame.
     void before();
-    // Just after it: what went wrong, if anything.
-    std::optional<std::string> after();
+    // Just after it: whether everything held.
+    eh::Outcome after();
 
     int escapes() const { return escapes_; }
     int catches() const { return catches_; }
@@ -35,8 +34,8 @@ class SoakChecks {
     struct Floor {
         eh::Vec3 low, high;  // the world box of its collider
     };
-    std::optional<std::string> positionsAreNumbers(bool every_object) const;
-    std::optional<std::string> nothingBelowTheFloors() const;
+    eh::Outcome positionsAreNumbers(bool every_object) const;
+    eh::Outcome nothingBelowTheFloors() const;
     bool caught() const;
 
     eh::Engine& engine_;

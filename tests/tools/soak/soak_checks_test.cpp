@@ -26,7 +26,7 @@ class SoakChecksTest : public GameTest {
         checks_->before();
         frames(1);
         fault();
-        return checks_->after().value_or("");
+        return checks_->after().why();
     }
     void put(const std::string& name, eh::Vec3 at) { object(name).setPosition(at); }
     void addEscapes(int n) {
