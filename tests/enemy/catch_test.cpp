@@ -2,6 +2,9 @@
 // the hit play, the light goes out, the day is counted once and the day card follows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "enemy/ajataga1.h"
 #include "game/catch_moment.h"
 #include "platform/audio/audio_source.h"
@@ -43,6 +46,36 @@ TEST_F(CatchTest, ACaughtPlayerIsPinnedAndTheDoctorFrozen) {
     EXPECT_FALSE(canvasEnabled("tekstid"));
     EXPECT_FALSE(object("pohicanvas").activeSelf());
     EXPECT_TRUE(heard("heartbeat"));
+}
+
+// Whichever way the player looked and the doctor came, the caught player's view ends on the doctor and
+// stays there while he is held.
+TEST_F(CatchTest, TheCaughtPlayersCameraFacesTheDoctor) {
+    struct Approach {
+        float playerYaw, doctorYaw;
+    };
+    const Approach approaches[] = {
+        {0.0f, 0.0f}, {0.0f, 49.8f}, {120.0f, 49.8f}, {-90.0f, 180.0f}, {45.0f, -135.0f}};
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(std::to_string(a.playerYaw) + " " + std::to_string(a.doctorYaw));
+        enterHouse();
+        playerArrives();
+        placePlayer(kPlayerInHall);
+        player().setRotation(eh::angleAxis(a.playerYaw, eh::kUp));
+        eh::Vec3 ahead = eh::angleAxis(a.doctorYaw, eh::kUp) * eh::kForward;
+        placeDoctor({kPlayerInHall.x - 0.55f * ahead.x, 318.2f, kPlayerInHall.z - 0.55f * ahead.z},
+                    a.doctorYaw);
+        frames(1);
+        ASSERT_TRUE(catcher().surebkohe);
+        for (int frame : {0, 30}) {
+            SCOPED_TRACE(frame);
+            frames(frame);
+            const eh::SceneObject& camera = object("pohikaamera");
+            eh::Vec3 towards = doctor().position() - camera.position();
+            float towardsDoctor = glm::degrees(std::atan2(towards.x, towards.z));
+            EXPECT_NEAR(std::remainder(eh::yawOf(camera.rotation()) - towardsDoctor, 360.0f), 0.0f, 0.5f);
+        }
+    }
 }
 
 TEST_F(CatchTest, TheCaughtPlayerCannotWalkAwayAndBothBodiesStayKinematic) {
