@@ -78,6 +78,36 @@ TEST_F(CatchTest, TheCaughtPlayersCameraFacesTheDoctor) {
     }
 }
 
+// Seen going under a table, the player comes out in front of the doctor waiting there: out of his reach, so
+// that a chase starts rather than a catch, from every table. Table 1's way out is the nearest to his spot.
+TEST_F(CatchTest, ComingOutInFrontOfTheWaitingDoctorStartsAChaseNotACatch) {
+    for (const char* table : {"laud1", "laud2", "laud3", "laud4"}) {
+        SCOPED_TRACE(table);
+        enterHouse();
+        playerArrives();
+        doctor().setActive(false);
+        const HidingPlace& place = hidingPlace(table);
+        hideAt(place);
+        frames(1);
+        doctor().setActive(true);
+        placeDoctor({place.exit.x, place.exit.y - 0.94f, place.exit.z});
+        frames(1);
+        ASSERT_EQ(liikumine::kuhuliigub, 0);
+        wait(3.0);
+        ASSERT_EQ(caption("koikasjad"), "Out");
+        press("koikasjad");
+        ASSERT_FALSE(P::peidab);
+        int free = 0;
+        while (!catcher().surebkohe && free < 120) {
+            frames(1);
+            ++free;
+        }
+        EXPECT_EQ(liikumine::kuhuliigub, 5);
+        // A tenth of a second at least, standing still, to turn and run.
+        EXPECT_GE(free, 6);
+    }
+}
+
 TEST_F(CatchTest, TheCaughtPlayerCannotWalkAwayAndBothBodiesStayKinematic) {
     doctorReachesPlayer();
     player().get<eh::FirstPersonController>()->setMove({0.0f, 1.0f});
