@@ -13,6 +13,9 @@ void ajataga1::onTriggerEnter(eh::Collider& other) {
     if (other.object().name() != "pohimangija" || puutetundlikkus::peidab) return;
     surebkohe = true;
     liigub->enabled = false;
+    // The camera is the player's child: the body takes the marker's turn first, as the pin step keeps it, so
+    // that the camera's turn in the world is the marker's, towards the doctor, and stays so.
+    pohimangija->setRotation(kuhuliigub->rotation());
     pohimangijacamera->object().setRotation(kuhuliigub->rotation());
     doktorianim->enabled = false;
     doktoriagent->stop();

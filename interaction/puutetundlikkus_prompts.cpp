@@ -70,7 +70,13 @@ void puutetundlikkus::onTriggerStay(eh::Collider& other) {
     } else if (name == "kast") {
         offerAction("Hide", kActBox);
     } else if (name == "seif") {
-        if (!seiflahti && !pulk1peal && !pulkpeal) offerAction("Enter code", kActSafe);
+        // Once the code is right there is nothing left to enter: the safe's own offer goes, while it turns
+        // open and after.
+        bool codeIn = seiflahti || tahabseifiavada == kKeypadRightCode;
+        if (!codeIn && !pulk1peal && !pulkpeal)
+            offerAction("Enter code", kActSafe);
+        else if (codeIn && misasi == kActSafe)
+            withdrawAction();
     } else if (name == "axe") {
         if (!axekaes && !mingiasikaes) offerItem(kItemAxe);
     } else if (name == "voti") {

@@ -25,6 +25,9 @@ void puutetundlikkus::onLoad() {
     mislauall = kNoHidingPlace;
     peidab = false;
     uks1kinni = true;
+    // The house is made with every door shut and still. A turn that was under way when the last house was
+    // left ended with it, and its sequence would have brought the value back to still.
+    for (float* lahti : {&uks1lahti, &uks2lahti, &uks3lahti, &uks4lahti, &uks5lahti}) *lahti = kStill;
     // A lost day keeps the code, the sticks that are down and door 5's lock; only a new run resets them.
     if (surnudstseen::mitmespaev == 1) {
         eh::Store& store = engine().store();

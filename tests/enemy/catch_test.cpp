@@ -2,6 +2,9 @@
 // the hit play, the light goes out, the day is counted once and the day card follows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "enemy/ajataga1.h"
 #include "game/catch_moment.h"
 #include "platform/audio/audio_source.h"
@@ -43,6 +46,66 @@ TEST_F(CatchTest, ACaughtPlayerIsPinnedAndTheDoctorFrozen) {
     EXPECT_FALSE(canvasEnabled("tekstid"));
     EXPECT_FALSE(object("pohicanvas").activeSelf());
     EXPECT_TRUE(heard("heartbeat"));
+}
+
+// Whichever way the player looked and the doctor came, the caught player's view ends on the doctor and
+// stays there while he is held.
+TEST_F(CatchTest, TheCaughtPlayersCameraFacesTheDoctor) {
+    struct Approach {
+        float playerYaw, doctorYaw;
+    };
+    const Approach approaches[] = {
+        {0.0f, 0.0f}, {0.0f, 49.8f}, {120.0f, 49.8f}, {-90.0f, 180.0f}, {45.0f, -135.0f}};
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(std::to_string(a.playerYaw) + " " + std::to_string(a.doctorYaw));
+        enterHouse();
+        playerArrives();
+        placePlayer(kPlayerInHall);
+        player().setRotation(eh::angleAxis(a.playerYaw, eh::kUp));
+        eh::Vec3 ahead = eh::angleAxis(a.doctorYaw, eh::kUp) * eh::kForward;
+        placeDoctor({kPlayerInHall.x - 0.55f * ahead.x, 318.2f, kPlayerInHall.z - 0.55f * ahead.z},
+                    a.doctorYaw);
+        frames(1);
+        ASSERT_TRUE(catcher().surebkohe);
+        for (int frame : {0, 30}) {
+            SCOPED_TRACE(frame);
+            frames(frame);
+            const eh::SceneObject& camera = object("pohikaamera");
+            eh::Vec3 towards = doctor().position() - camera.position();
+            float towardsDoctor = glm::degrees(std::atan2(towards.x, towards.z));
+            EXPECT_NEAR(std::remainder(eh::yawOf(camera.rotation()) - towardsDoctor, 360.0f), 0.0f, 0.5f);
+        }
+    }
+}
+
+// Seen going under a table, the player comes out in front of the doctor waiting there: out of his reach, so
+// that a chase starts rather than a catch, from every table. Table 1's way out is the nearest to his spot.
+TEST_F(CatchTest, ComingOutInFrontOfTheWaitingDoctorStartsAChaseNotACatch) {
+    for (const char* table : {"laud1", "laud2", "laud3", "laud4"}) {
+        SCOPED_TRACE(table);
+        enterHouse();
+        playerArrives();
+        doctor().setActive(false);
+        const HidingPlace& place = hidingPlace(table);
+        hideAt(place);
+        frames(1);
+        doctor().setActive(true);
+        placeDoctor({place.exit.x, place.exit.y - 0.94f, place.exit.z});
+        frames(1);
+        ASSERT_EQ(liikumine::kuhuliigub, 0);
+        wait(3.0);
+        ASSERT_EQ(caption("koikasjad"), "Out");
+        press("koikasjad");
+        ASSERT_FALSE(P::peidab);
+        int free = 0;
+        while (!catcher().surebkohe && free < 120) {
+            frames(1);
+            ++free;
+        }
+        EXPECT_EQ(liikumine::kuhuliigub, 5);
+        // A tenth of a second at least, standing still, to turn and run.
+        EXPECT_GE(free, 6);
+    }
 }
 
 TEST_F(CatchTest, TheCaughtPlayerCannotWalkAwayAndBothBodiesStayKinematic) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/doctor_test.h"
+#include "tests/support/escape_ready.h"
 
 namespace {
 
@@ -176,6 +177,44 @@ TEST_F(DoorsTest, WhenThePlayerComesInEveryDoorLooksAsItsFlagSays) {
                 EXPECT_LT(opened, 1.7f);
             else
                 EXPECT_GT(opened, 60.0f);
+        }
+    }
+}
+
+// The house is left while he turns a door open, by a reload or by the escape: his sequence ends with the
+// house, and the next house has that door shut and still, offering "Open" like any other.
+TEST_F(DoorsTest, ADoorHeIsTurningWhenTheHouseIsLeftIsShutAndStillInTheNextHouse) {
+    for (bool escapes : {false, true}) {
+        for (const DoorCase& door : kDoors) {
+            SCOPED_TRACE(std::string(door.volume) + (escapes ? " escape" : " reload"));
+            enterHouse(/*door5Unlocked=*/true);
+            float shut = yaw(door.leaf);
+            if (escapes) {
+                doctor().setActive(false);
+                playerArrives();
+                doctor().setActive(true);
+            }
+            doctorWalksInto(door);
+            frames(30);
+            ASSERT_EQ(*door.lahti, door.opening);
+            if (escapes) {
+                escapeReady(*player().get<puutetundlikkus>());
+                player().get<puutetundlikkus>()->onTriggerStay(
+                    *object("pogenemisuksparis").get<eh::Collider>());
+                ASSERT_EQ(caption("koikasjad"), "Open");
+                press("koikasjad");
+                for (int i = 0; i < 700 && scene() != "onnitlused"; ++i) frames(1);
+                ASSERT_EQ(scene(), "onnitlused");
+            }
+            engine().load("mainscene");
+            // Kept off his rounds, on which he opens doors of his own.
+            doctor().setActive(false);
+            playerArrives();
+            EXPECT_EQ(*door.lahti, 0.0f);
+            EXPECT_TRUE(*door.kinni);
+            frames(60);
+            EXPECT_NEAR(turned(shut, yaw(door.leaf)), 0.0f, 0.1f);
+            EXPECT_EQ(promptAt(door), "Open");
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "enemy/liikumine.h"
+#include "tests/support/escape_ready.h"
 #include "tests/support/house_test.h"
 
 namespace {
@@ -208,13 +209,6 @@ TEST_F(ActionTest, CabinetsAndTheFridgeOpenOnceAndStayOpen) {
         stay(k.volume);
         EXPECT_FALSE(shown("koikasjad"));
     }
-}
-
-void escapeReady(P& c) {
-    P::pulkpeal = P::pulk1peal = false;
-    c.votikaes = true;
-    P::voti1ukslahti = true;
-    c.seiflahti = true;
 }
 
 TEST_F(ActionTest, EscapeIsCountedOncePerVisitAndTheDoctorVanishes) {

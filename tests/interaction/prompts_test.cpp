@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "tests/support/escape_ready.h"
 #include "tests/support/house_test.h"
 
 namespace {
@@ -13,12 +14,6 @@ using P = puutetundlikkus;
 
 void sticksDown(P&) {
     P::pulkpeal = P::pulk1peal = false;
-}
-void escapeReady(P& c) {
-    sticksDown(c);
-    c.votikaes = true;
-    P::voti1ukslahti = true;
-    c.seiflahti = true;
 }
 void at(P& c, float x, float z) {
     eh::Vec3 p = c.pohimangija->position();

@@ -57,7 +57,7 @@ void dropItem(Bot& bot) {
 void knockSticksDown(Bot& bot, BotMemory& memory) {
     for (const char* stick : {"pulk", "pulk1"}) {
         bot.walkInto(stick, nullptr, "Remove");
-        // Standing between both volumes, one press may have knocked the other stick down already.
+        // Both sticks answer from one spot: the first press may have knocked either down.
         if (bot.hands().caption("koikasjad") != "Remove") bot.waitSeconds(0.2);
         if (bot.hands().caption("koikasjad") == "Remove") {
             bot.press("koikasjad", "Remove");

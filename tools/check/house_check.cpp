@@ -9,6 +9,7 @@
 #include "interaction/spawn_rows.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
+#include "tools/check/door_swings.h"
 #include "tools/check/room_exits.h"
 #include "tools/scenario/standing_spot.h"
 
@@ -151,5 +152,7 @@ std::vector<std::string> checkHouse(Game& game) {
     game.engine().load("mainscene");
     std::vector<std::string> problems = HouseCheck(game.engine()).run();
     for (auto& p : checkRoomExits(game.engine())) problems.push_back(p);
+    // Room exits leave the player past the held-back start and the doctor away.
+    for (auto& p : checkDoorSwings(game.engine())) problems.push_back(p);
     return problems;
 }
