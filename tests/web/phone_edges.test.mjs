@@ -6,20 +6,10 @@ import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
+import { fail, until } from "../../tools/web/condition.mjs";
 
 const [name, build, shots] = process.argv.slice(2);
 
-function fail(message) {
-  throw new Error(message);
-}
-
-async function until(page, what, test, ms = 60000) {
-  try {
-    await page.waitForFunction(test, { timeout: ms, polling: 100 });
-  } catch {
-    fail(`waited ${ms / 1000} s for ${what}`);
-  }
-}
 
 const query = (page, q) => page.evaluate((q) => escapeHouse.query(q), q);
 async function run(page, line) {

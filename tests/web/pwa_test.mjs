@@ -9,23 +9,13 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
+import { fail, until } from "../../tools/web/condition.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = join(here, "..", "..");
 
 const [name, site, picture] = process.argv.slice(2);
 
-function fail(message) {
-  throw new Error(message);
-}
-
-async function until(page, what, test, ms = 60000) {
-  try {
-    await page.waitForFunction(test, { timeout: ms, polling: 100 });
-  } catch {
-    fail(`waited ${ms / 1000} s for ${what}`);
-  }
-}
 
 const running = () => window.escapeHouse && escapeHouse.frames() > 0;
 
@@ -102,6 +92,20 @@ function openErrs() {
   };
 }
 
+// Starts the game twice, the second time from the kept build, then writes a second build into the served
+// folder: another page, and its own worker written for it. Gives the kept build's caches.
+async function secondBuildBesideKept(page, url, folder) {
+  await page.goto(url);
+  await offlineReady(page);
+  await page.reload();
+  await until(page, "the kept build", "navigator.serviceWorker.controller !== null");
+  const first = await page.evaluate("caches.keys()");
+  const html = join(folder, "index.html");
+  writeFileSync(html, readFileSync(html, "utf8").replace("<title>", "<!-- second build --><title>"));
+  execFileSync("node", [join(source, "web", "write-offline.mjs"), folder], { stdio: "ignore" });
+  return first;
+}
+
 // Asks the worker to look for a newer build and waits until it has taken it or given it up.
 async function lookForUpdate(page) {
   await page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {})");
@@ -173,16 +177,7 @@ const cases = {
 
   async replaced({ browser, url, folder }) {
     const page = await phonePage(browser);
-    await page.goto(url);
-    await offlineReady(page);
-    // The second start runs from the kept build.
-    await page.reload();
-    await until(page, "the kept build", "navigator.serviceWorker.controller !== null");
-    const first = await page.evaluate("caches.keys()");
-    // The second build: another page, and its own worker written for it.
-    const html = join(folder, "index.html");
-    writeFileSync(html, readFileSync(html, "utf8").replace("<title>", "<!-- second build --><title>"));
-    execFileSync("node", [join(source, "web", "write-offline.mjs"), folder], { stdio: "ignore" });
+    const first = await secondBuildBesideKept(page, url, folder);
     await page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())");
     // Kept whole, it waits while the first build runs.
     await until(page, "the second build kept", "navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)");
@@ -241,14 +236,7 @@ const cases = {
   // keeps its cache, and the new one comes whole once the upload has finished.
   async half_upload({ browser, url, folder }) {
     const page = await phonePage(browser);
-    await page.goto(url);
-    await offlineReady(page);
-    await page.reload();
-    await until(page, "the kept build", "navigator.serviceWorker.controller !== null");
-    const first = await page.evaluate("caches.keys()");
-    const html = join(folder, "index.html");
-    writeFileSync(html, readFileSync(html, "utf8").replace("<title>", "<!-- second build --><title>"));
-    execFileSync("node", [join(source, "web", "write-offline.mjs"), folder], { stdio: "ignore" });
+    const first = await secondBuildBesideKept(page, url, folder);
     const data = join(folder, "index.data");
     const whole = readFileSync(data);
     writeFileSync(data, whole.subarray(0, whole.length >> 1));

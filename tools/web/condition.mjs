@@ -4,3 +4,17 @@ export function conditionExpression(what, args = []) {
   const check = typeof what === "function" ? what.toString() : `() => (${what})`;
   return `(async () => { try { return !!(await (${check})(...${JSON.stringify(args)})); } catch { return false; } })()`;
 }
+
+// A test's failure, in its own words.
+export function fail(message) {
+  throw new Error(message);
+}
+
+// Waits for a puppeteer page's condition (a function or an expression), or fails saying what it waited for.
+export async function until(page, what, test, ms = 60000) {
+  try {
+    await page.waitForFunction(test, { timeout: ms, polling: 100 });
+  } catch {
+    fail(`waited ${ms / 1000} s for ${what}`);
+  }
+}

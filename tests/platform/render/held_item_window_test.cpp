@@ -56,15 +56,6 @@ class HeldItemTest : public WindowFixture {
         SDL_SetWindowSize(window_->sdlWindow(), s.width, s.height);
         steps(2);
     }
-    void captionsKey() {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
-            e.key.keysym.sym = SDLK_c;
-            SDL_PushEvent(&e);
-        }
-    }
     void press(const std::string& button) {
         engine().press(*object(button).get<eh::Button>());
         steps(2);
@@ -174,10 +165,10 @@ TEST_F(HeldItemTest, ACaptionLeavesTheHeldAxeInSightOnAnUprightScreen) {
         steps(1);
         ASSERT_FALSE(window_->captions(engine()).empty()) << s.name;
         eh::Window::Picture with = picture(std::string("held-axe-caption-") + s.name + ".png");
-        captionsKey();
+        key(SDLK_c);
         steps(1);
         eh::Window::Picture without = window_->capture(engine());
-        captionsKey();
+        key(SDLK_c);
         Rect axe = heldRect(object("axe"), s);
         int covered = 0;
         for (int y = int(axe.min.y); y < int(axe.max.y); ++y)

@@ -36,6 +36,16 @@ class WindowFixture : public ::testing::Test {
         if (!o) throw std::runtime_error("no object " + name);
         return *o;
     }
+    // A key pressed and let go, as the player's would be.
+    void key(SDL_Keycode k) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
+            e.key.keysym.sym = k;
+            SDL_PushEvent(&e);
+        }
+    }
     void steps(int n) {
         for (int i = 0; i < n; ++i) window_->step(engine(), kDt);
     }

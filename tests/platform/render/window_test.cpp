@@ -38,16 +38,6 @@ class WindowTest : public WindowFixture {
         e.window.event = what;
         SDL_PushEvent(&e);
     }
-    // A key pressed and let go, as the player's would be.
-    void key(SDL_Keycode k) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
-            e.key.keysym.sym = k;
-            SDL_PushEvent(&e);
-        }
-    }
 
     void finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
