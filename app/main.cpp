@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/windowed.h"
+#include "flow/unsaved_escapes.h"
 #include "game/game.h"
 #include "platform/core/program_name.h"
 #include "platform/engine/frame_driver.h"
@@ -59,24 +60,8 @@ bool windowed(const Options& o) {
     return !o.headless && o.run.empty() && !o.check_scenes && o.floor_plan.empty();
 }
 
-int play(const Options& o) {
-    std::filesystem::path data = eh::dataDirectory(o.data_dir, kGameName);
-    std::unique_ptr<eh::Store> store;
-    if (data.empty()) {
-        std::cerr << "escape-house: no home folder to keep escapes in; this run's escapes will not be kept "
-                     "(use --data-dir DIR)\n";
-        store = eh::Store::inMemory();
-    } else {
-        // Named before the game is made, so that what the store says on opening carries the game's name.
-        eh::setProgramName(std::string(kGameName));
-        store = eh::Store::open(eh::storeFile(data), std::cerr);
-    }
-    std::unique_ptr<eh::WebOpener> web;
-    if (windowed(o) || o.window)
-        web = windowWebOpener();
-    else
-        web = std::make_unique<eh::RecordingWebOpener>();
-    Game game(defaultScenesFolder(), std::move(store), std::move(web), std::cerr);
+// Plays what the options ask for on the game as it is set up.
+int run(Game& game, const Options& o) {
     eh::Engine& engine = game.engine();
     engine.random().reseed(o.seed);
     if (!o.quiet)
@@ -101,6 +86,31 @@ int play(const Options& o) {
     if (windowed(o)) return playWindowed(game, o);
     eh::FrameDriver(engine, o.dt).frames(*o.frames);
     return 0;
+}
+
+int play(const Options& o) {
+    std::filesystem::path data = eh::dataDirectory(o.data_dir, kGameName);
+    std::unique_ptr<eh::Store> store;
+    if (data.empty()) {
+        std::cerr << "escape-house: no home folder to keep escapes in; this run's escapes will not be kept "
+                     "(use --data-dir DIR)\n";
+        store = eh::Store::inMemory();
+    } else {
+        // Named before the game is made, so that what the store says on opening carries the game's name.
+        eh::setProgramName(std::string(kGameName));
+        store = eh::Store::open(eh::storeFile(data), std::cerr);
+    }
+    std::unique_ptr<eh::WebOpener> web;
+    if (windowed(o) || o.window)
+        web = windowWebOpener();
+    else
+        web = std::make_unique<eh::RecordingWebOpener>();
+    Game game(defaultScenesFolder(), std::move(store), std::move(web), std::cerr);
+    int status = run(game, o);
+    // The game's own flushes may still wait for another try; this is the last one.
+    if (std::string unsaved = unsavedAtExit(game.store()); !unsaved.empty())
+        std::cerr << "escape-house: " << unsaved << '\n';
+    return status;
 }
 
 }  // namespace

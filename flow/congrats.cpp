@@ -4,6 +4,7 @@
 
 #include "flow/escape_tally.h"
 #include "flow/surnudstseen.h"
+#include "flow/unsaved_escapes.h"
 #include "platform/engine/engine.h"
 #include "platform/store/store.h"
 
@@ -13,7 +14,7 @@ void congrats::onStart() {
 
 void congrats::onFrame() {
     eh::Store& store = engine().store();
-    int count = store.getInt("mitmespogenemine", 0);
+    int count = store.getInt(kEscapeCountKey, 0);
     std::string number = std::to_string(count);
     if (const char* suffix = listedSuffix(count)) {
         store.flush();
@@ -26,6 +27,14 @@ void congrats::onFrame() {
         pogenmistekst->setText("This is your " + number + "th escape");
         vale = 1;
     }
+    warnIfUnsaved(store);
+}
+
+// A line of its own, so the count's message stays as it is; it goes once a later try saves the escape.
+void congrats::warnIfUnsaved(const eh::Store& store) {
+    std::string warning = unsavedEscapeWarning(store);
+    salvestamata->object().setActive(!warning.empty());
+    if (!warning.empty()) salvestamata->setText(std::move(warning));
 }
 
 eh::Sequence congrats::avamenuu() {

@@ -27,5 +27,6 @@ void registerFlowScripts(eh::Registry& registry) {
         .ref("doktor", &pogenemisanimatsioon::doktor);
     registry.add<congrats>("congrats")
         .ref("pogenmistekst", &congrats::pogenmistekst)
-        .state("vale", &congrats::vale);
+        .state("vale", &congrats::vale)
+        .ref("salvestamata", &congrats::salvestamata);
 }

@@ -4,6 +4,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/first_person_controller.h"
+#include "platform/store/store.h"
 
 namespace eh {
 
@@ -28,8 +29,9 @@ void Engine::frame(double dt) {
     scheduler_.resumeDue();
     keyboard_.endFrame();
 
-    // 5. Sounds, navigation and animation advance.
+    // 5. Sounds, navigation and animation advance, and a failed save is tried again when its wait is over.
     audio_.advance(dt_);
+    store_.advance(dt_);
     // The agents walk in the physics' fixed steps, so that they walk the same at any frame time.
     unwalked_ += dt_;
     for (int steps = 0; unwalked_ >= PhysicsWorld::kStep - 1e-9 && steps < PhysicsWorld::kMaxSubSteps;

@@ -3,6 +3,8 @@
 namespace eh {
 
 // SQLite's commit already put it on disk.
-void storeFileWritten() {}
+Outcome storeFileWritten() {
+    return Outcome::ok();
+}
 
 }  // namespace eh

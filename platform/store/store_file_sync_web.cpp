@@ -14,8 +14,9 @@ EM_JS(void, eh_save_data, (), {
 
 namespace eh {
 
-void storeFileWritten() {
+Outcome storeFileWritten() {
     eh_save_data();
+    return Outcome::ok();
 }
 
 }  // namespace eh

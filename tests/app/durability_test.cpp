@@ -2,6 +2,9 @@
 // store, two copies of the game on one data folder, a store file that is a symbolic link, a scenes folder
 // that is incomplete or damaged. Each run is a child process with a data folder of its own.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -11,6 +14,7 @@
 
 #include "platform/core/scene_loader.h"
 #include "tests/support/game_process.h"
+#include "tests/support/held_lock.h"
 
 namespace {
 
@@ -150,6 +154,117 @@ TEST_F(DurabilityTest, TwoCopiesOnOneDataFolderCountBothEscapes) {
     EXPECT_EQ(next.out, "saved mitmespogenemine = 2\n") << next.errors;
 }
 
+// The stored count as the file holds it, read without the game.
+int storedEscapes(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM ints WHERE key = 'mitmespogenemine'", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        count = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return count;
+}
+
+// Root writes through permission bits: the game runs without that power, as a player's does.
+std::vector<std::string> asAPlayer(std::vector<std::string> args) {
+    if (::geteuid() == 0)
+        args.insert(args.begin(), {"--bounding-set", "-dac_override,-dac_read_search", EH_GAME});
+    return args;
+}
+fs::path playerGame() {
+    return ::geteuid() == 0 ? "/usr/bin/setpriv" : EH_GAME;
+}
+
+struct LostSave {
+    const char* name;
+    bool before_start;  // done before the second run opens its store, else once it has
+    std::function<void(const fs::path& data, std::optional<HeldLock>& lock)> spoil;
+    const char* why;  // what the tally and the last line say
+};
+
+const LostSave kLostSaves[] = {
+    {"the_file_locked_for_good", false,
+     [](const fs::path& data, std::optional<HeldLock>& lock) { lock.emplace(data / "store.db"); },
+     "another program is using the save file"},
+    {"a_read_only_folder", false,
+     [](const fs::path& data, std::optional<HeldLock>&) { ::chmod(data.c_str(), 0500); },
+     "the save file or its folder cannot be written"},
+    {"a_store_of_a_newer_version", true,
+     [](const fs::path& data, std::optional<HeldLock>&) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open((data / "store.db").c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(db);
+     },
+     "the save file is from a newer version of the game"},
+};
+
+void PrintTo(const LostSave& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LostSaveTest : public DurabilityTest, public ::testing::WithParamInterface<LostSave> {
+  protected:
+    void TearDown() override { ::chmod(data().c_str(), 0700); }
+};
+
+TEST_P(LostSaveTest, TheTallyAndTheLastLineSaySoAndTheStoreStillHoldsWhatItHad) {
+    const LostSave& lost = GetParam();
+    GameRun first = runGame(inHouse(script("first", std::string(kEscape) + kToTally)));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const fs::path store = data() / "store.db";
+    ASSERT_EQ(storedEscapes(store), 1);
+    std::optional<HeldLock> lock;
+    if (lost.before_start) lost.spoil(data(), lock);
+    const std::string before = readText(store);
+    PipedGame second(folder_.path() / "second.scn", asAPlayer(house()), playerGame());
+    ASSERT_EQ(second.play("print store mitmespogenemine\n"), "store mitmespogenemine = 1");
+    if (!lost.before_start) lost.spoil(data(), lock);
+    const std::string escape = std::string(kEscape) + kToTally + "print pogenmistekst.text\n";
+    EXPECT_EQ(second.play(escape), "pogenmistekst.text = This is your 2nd escape!");
+    EXPECT_EQ(second.play("print salvestamata.text\n"),
+              std::string("salvestamata.text = This escape could not be saved: ") + lost.why);
+    EXPECT_EQ(second.finish(), 0) << second.errors();
+
+    // One line when it first failed, and one at the end.
+    const std::string errors = second.errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    const std::string last = "escape-house: 1 escape could not be saved: " + std::string(lost.why) + " (\"" +
+                             store.string() + "\"";
+    EXPECT_NE(errors.find("\n" + last), std::string::npos) << errors;
+    lock.reset();
+    EXPECT_EQ(storedEscapes(store), 1);
+    if (lost.before_start) {
+        EXPECT_TRUE(readText(store) == before) << "the store was written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LostSaveTest, ::testing::ValuesIn(kLostSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DurabilityTest, AnEscapeSavedOnALaterTryIsKeptAndTheWarningGoes) {
+    GameRun first = runGame(inHouse(script("first", std::string(kEscape) + kToTally)));
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const fs::path store = data() / "store.db";
+    PipedGame second(folder_.path() / "second.scn", house());
+    ASSERT_EQ(second.play("print store mitmespogenemine\n"), "store mitmespogenemine = 1");
+    std::optional<HeldLock> lock(std::in_place, store);
+    EXPECT_EQ(second.play(std::string(kEscape) + kToTally + "print salvestamata.active\n"),
+              "salvestamata.active = true");
+    lock.reset();
+    // The tries come 1, 2, 4 and 8 s apart: the next one, 15 s after the escape, is in the tally.
+    EXPECT_EQ(second.play("wait 5.8\nprint salvestamata.active\n"), "salvestamata.active = false");
+    EXPECT_EQ(second.finish(), 0) << second.errors();
+    const std::string errors = second.errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("another program holds its lock"), std::string::npos) << errors;
+    EXPECT_EQ(storedEscapes(store), 2);
+}
+
 TEST_F(DurabilityTest, AStoreThatIsASymbolicLinkIsNotUsedAndTheGamePlaysOn) {
     fs::path escape = script("escape", std::string(kEscape) + kToTally +
                                            "expect pogenmistekst.text == \"This is your 1st escape!\"\n");
@@ -174,7 +289,13 @@ TEST_F(DurabilityTest, AStoreThatIsASymbolicLinkIsNotUsedAndTheGamePlaysOn) {
                       0),
                   0u)
             << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        // And at the end, that the escape was not kept.
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        EXPECT_NE(
+            run.errors.find("\nescape-house: 1 escape could not be saved: the save file cannot be used (\"" +
+                            store.string() + "\")\n"),
+            std::string::npos)
+            << run.errors;
         EXPECT_TRUE(fs::is_symlink(store));
         ASSERT_EQ(fs::exists(elsewhere), !dangling);
         if (dangling) continue;

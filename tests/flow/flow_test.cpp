@@ -7,7 +7,9 @@
 
 #include "flow/surnudstseen.h"
 #include "interaction/puutetundlikkus.h"
+#include "tests/support/game_process.h"
 #include "tests/support/game_test.h"
+#include "tests/support/held_lock.h"
 
 namespace {
 
@@ -185,6 +187,44 @@ TEST_F(FlowTest, TallyFlushesTheCountSoItSurvivesTheProgram) {
     EXPECT_EQ(eh::Store::open(folder / "store.db", log)->getInt("mitmespogenemine", 0), 5);
     std::filesystem::remove_all(folder);
     EXPECT_EQ(log.str(), "");
+}
+
+// A line of its own under the count says when the escape could not be kept, and goes once it is.
+TEST_F(FlowTest, TallySaysSoWhileTheEscapeCouldNotBeSaved) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "store.db";
+    std::ostringstream log;
+    {
+        auto store = eh::Store::open(file, log);
+        store->setInt("mitmespogenemine", 1);
+        store->flush();
+    }
+    auto store = eh::Store::open(file, log);
+    HeldLock other(file);
+    store->addInt("mitmespogenemine", 1);  // the escape, counted at the door
+    store->flush();
+    start("onnitlused", std::move(store));
+    frames(1);
+    EXPECT_EQ(text("pogenmistekst"), "This is your 2nd escape!");
+    wait(1.5);
+    EXPECT_EQ(text("pogenmistekst"), "This is your 2nd escape!");
+    EXPECT_TRUE(object("salvestamata").activeInHierarchy());
+    EXPECT_EQ(text("salvestamata"), "This escape could not be saved: another program is using the save file");
+
+    other.release();
+    wait(2);
+    EXPECT_FALSE(object("salvestamata").activeInHierarchy());
+    EXPECT_FALSE(game_->store().pending("mitmespogenemine"));
+    EXPECT_EQ(text("pogenmistekst"), "This is your 2nd escape!");
+}
+
+TEST_F(FlowTest, TallyShowsNoWarningWhenTheEscapeIsKept) {
+    auto store = eh::Store::inMemory();
+    store->addInt("mitmespogenemine", 1);
+    start("onnitlused", std::move(store));
+    frames(1);
+    EXPECT_EQ(text("pogenmistekst"), "This is your 1st escape!");
+    EXPECT_FALSE(object("salvestamata").activeInHierarchy());
 }
 
 }  // namespace

@@ -89,13 +89,14 @@ std::string GameProcess::errors() const {
     return text.str();
 }
 
-PipedGame::PipedGame(const std::filesystem::path& pipe, std::vector<std::string> args) {
+PipedGame::PipedGame(const std::filesystem::path& pipe, std::vector<std::string> args,
+                     const std::filesystem::path& game) {
     if (::mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("no named pipe " + pipe.string());
     // Holding both ends, the test never waits for the game to open its end, not even when it fails to start.
     pipe_ = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
     if (pipe_ < 0) throw std::runtime_error("cannot open " + pipe.string());
     args.insert(args.end(), {"--run", pipe.string()});
-    process_.emplace(args);
+    process_.emplace(args, game);
 }
 
 PipedGame::~PipedGame() {

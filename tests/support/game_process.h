@@ -51,8 +51,10 @@ class GameProcess {
 // several copies can be made to take turns.
 class PipedGame {
   public:
-    // Starts the game with these arguments and `--run pipe`, a named pipe made here.
-    PipedGame(const std::filesystem::path& pipe, std::vector<std::string> args);
+    // Starts the game (the build's escape-house unless told) with these arguments and `--run pipe`, a named
+    // pipe made here.
+    PipedGame(const std::filesystem::path& pipe, std::vector<std::string> args,
+              const std::filesystem::path& game = EH_GAME);
     ~PipedGame();
     PipedGame(const PipedGame&) = delete;
     PipedGame& operator=(const PipedGame&) = delete;

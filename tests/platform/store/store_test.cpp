@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/store/data_dir.h"
+#include "tests/platform/store/filling_disk.h"
+#include "tests/support/held_lock.h"
 
 namespace eh {
 namespace {
@@ -446,6 +448,7 @@ struct Obstacle {
     const char* name;
     std::function<void(const fs::path& file)> block;
     std::function<void(const fs::path& file)> unblock;
+    const char* trouble;  // what the player is told
 };
 void PrintTo(const Obstacle& c, std::ostream* os) {
     *os << c.name;
@@ -453,14 +456,25 @@ void PrintTo(const Obstacle& c, std::ostream* os) {
 
 const Obstacle kObstacles[] = {
     {"JournalPathIsAFolder", [](const fs::path& file) { fs::create_directory(fs::path(file) += "-journal"); },
-     [](const fs::path& file) { fs::remove(fs::path(file) += "-journal"); }},
+     [](const fs::path& file) { fs::remove(fs::path(file) += "-journal"); },
+     "the save file could not be written"},
     {"ReadOnlyFolder", [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0500); },
-     [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0700); }},
+     [](const fs::path& file) { ::chmod(file.parent_path().c_str(), 0700); },
+     "the save file or its folder cannot be written"},
+    {"FullDisk", [](const fs::path&) { FillingDisk::fill(); },
+     [](const fs::path&) { FillingDisk::makeRoom(); }, "the disk is full"},
 };
 
-class FailingFlushTest : public StoreTest, public ::testing::WithParamInterface<Obstacle> {};
+class FailingFlushTest : public StoreTest, public ::testing::WithParamInterface<Obstacle> {
+  protected:
+    FillingDisk disk_;
+    // Game time passing in frames of 1/4 s, as the engine hands it on.
+    static void play(Store& store, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 4 + 0.5); ++i) store.advance(0.25);
+    }
+};
 
-TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
+TEST_P(FailingFlushTest, IsReportedOnceAndTriedAgainOnABackOffUntilItSucceeds) {
     const Obstacle& obstacle = GetParam();
     const fs::path file = dir_ / "data" / "store.db";
     auto store = Store::open(file, log_);
@@ -470,18 +484,26 @@ TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
 
     obstacle.block(file);
     store->setInt("keys_found", 2);
-    store->flush();
+    store->flush();  // fails; the next try comes 1 s later
     store->setInt("rooms_seen", 3);
     store->addInt("escapes", 1);
-    store->flush();
-    store->flush();
+    store->flush();  // something new: tried at once, fails; then 2 s
+    store->flush();  // nothing new: waits for its time
     expectOneLineAbout(log_, file);
+    EXPECT_NE(log_.str().find("will try again"), std::string::npos) << log_.str();
+    EXPECT_EQ(store->trouble(), obstacle.trouble);
     EXPECT_EQ(store->getInt("keys_found", 0), 2);
     EXPECT_EQ(store->getInt("rooms_seen", 0), 3);
     EXPECT_EQ(store->getInt("escapes", 0), 1);
+    EXPECT_FALSE(store->finish());
 
+    play(*store, 2.0);  // tried and failed again; then 4 s
     obstacle.unblock(file);
-    store->flush();
+    play(*store, 3.75);
+    EXPECT_TRUE(store->pending("escapes"));
+    play(*store, 0.25);
+    EXPECT_FALSE(store->pending("escapes"));
+    EXPECT_EQ(store->trouble(), "");
     EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
     {
         auto reopened = Store::open(file, log_);
@@ -490,13 +512,31 @@ TEST_P(FailingFlushTest, IsReportedOnceAndRetriedUntilItSucceeds) {
         EXPECT_EQ(reopened->getInt("escapes", 0), 1);  // added once, for all the failed tries
     }
 
-    // After a success, a new run of failures is news again.
+    // After a success, a new run of failures is news again, and its first wait is 1 s again.
     obstacle.block(file);
     store->setInt("keys_found", 4);
     store->flush();
     store->flush();
     EXPECT_EQ(lines(log_).size(), 2u) << log_.str();
     obstacle.unblock(file);
+    play(*store, 1.0);
+    EXPECT_FALSE(store->pending("keys_found"));
+    EXPECT_TRUE(store->finish());
+}
+
+TEST_P(FailingFlushTest, ALongFailureIsStillTriedEveryThirtySeconds) {
+    const fs::path file = dir_ / "data" / "store.db";
+    auto store = Store::open(file, log_);
+    store->setInt("keys_found", 1);
+    store->flush();
+    GetParam().block(file);
+    store->addInt("escapes", 1);
+    store->flush();
+    play(*store, 600.0);
+    GetParam().unblock(file);
+    play(*store, 30.0);
+    EXPECT_FALSE(store->pending("escapes"));
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, FailingFlushTest, ::testing::ValuesIn(kObstacles),
@@ -619,6 +659,172 @@ TEST_P(LinkedStoreTest, IsNotFollowedAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkedStoreTest, ::testing::ValuesIn(kLinks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the file says of itself, read without the store.
+int fileVersion(const fs::path& file) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(StoreTest, ANewStoreAndAnOlderOneCarryThisVersionAndKeepTheirCounts) {
+    {
+        auto store = Store::open(file_, log_);
+        store->setInt("escapes", 1);
+        store->flush();
+    }
+    EXPECT_EQ(fileVersion(file_), 1);
+
+    // What every store was before it knew its version.
+    const fs::path older = dir_ / "older.db";
+    rawSql(older,
+           "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+           "INSERT INTO ints VALUES('escapes', 41);");
+    ASSERT_EQ(fileVersion(older), 0);
+    auto store = Store::open(older, log_);
+    EXPECT_EQ(fileVersion(older), 1);
+    EXPECT_EQ(store->getInt("escapes", 0), 41);
+    store->addInt("escapes", 1);
+    store->flush();
+    EXPECT_EQ(rawValue(older, "escapes"), 42);
+    EXPECT_TRUE(damagedCopies().empty());
+    EXPECT_TRUE(log_.str().empty()) << log_.str();
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* sql;
+    int count;  // what the escapes read
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Stores a newer version of the game may write: left as they are, read as far as they can be.
+const LayoutCase kNewerStores[] = {
+    {"AWordForAValue",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value);"
+     "INSERT INTO ints VALUES('escapes', 41), ('name', 'Mari'); PRAGMA user_version = 2;",
+     41},
+    {"TheTableRenamed",
+     "CREATE TABLE counts(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "INSERT INTO counts VALUES('escapes', 41); PRAGMA user_version = 2;",
+     0},
+    {"AnExtraColumnThatMustBeSet",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL, since INTEGER NOT NULL);"
+     "INSERT INTO ints VALUES('escapes', 41, 7); PRAGMA user_version = 2;",
+     41},
+};
+
+class NewerStoreTest : public StoreTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(NewerStoreTest, IsLeftAsItIsAndTheGamePlaysOnWithoutSavingSayingWhy) {
+    rawSql(file_, GetParam().sql);
+    const std::string before = readBytes(file_);
+
+    auto store = Store::open(file_, log_);
+    expectOneLineAbout(log_, file_);
+    EXPECT_NE(log_.str().find("newer version of the game (store version 2; this one knows up to 1)"),
+              std::string::npos)
+        << log_.str();
+    EXPECT_EQ(store->getInt("escapes", 0), GetParam().count);
+    store->addInt("escapes", 1);
+    store->flush();
+    store->advance(60.0);
+    EXPECT_EQ(store->getInt("escapes", 0), GetParam().count + 1);
+    EXPECT_TRUE(store->pending("escapes"));
+    EXPECT_EQ(store->trouble(), "the save file is from a newer version of the game");
+    Outcome kept = store->finish();
+    EXPECT_EQ(kept.why(), "the save file is from a newer version of the game (\"" + file_.string() + "\")");
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+    store.reset();
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_TRUE(damagedCopies().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, NewerStoreTest, ::testing::ValuesIn(kNewerStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files of this version or an older one that the game never laid out so: not doubled with a table of the
+// game's own beside what they hold, but moved aside as damaged.
+const LayoutCase kForeignLayouts[] = {
+    {"TableRenamed",
+     "CREATE TABLE counts(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "INSERT INTO counts VALUES('escapes', 41); PRAGMA user_version = 1;",
+     0},
+    {"TableRenamedBeforeVersions",
+     "CREATE TABLE counts(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO counts "
+     "VALUES('escapes', 41);",
+     0},
+    {"AnExtraColumnThatMustBeSet",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL, since INTEGER NOT NULL);"
+     "INSERT INTO ints VALUES('escapes', 41, 7);",
+     0},
+    {"ATriggerBesideTheTable",
+     "CREATE TABLE ints(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+     "CREATE TRIGGER nope BEFORE INSERT ON ints BEGIN SELECT RAISE(FAIL, 'no'); END; PRAGMA user_version = "
+     "1;",
+     0},
+};
+
+class ForeignLayoutTest : public StoreTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ForeignLayoutTest, IsReportedAndMovedAsideNotDoubled) {
+    rawSql(file_, GetParam().sql);
+    const std::string before = readBytes(file_);
+
+    auto store = Store::open(file_, log_);
+    expectOneLineAbout(log_, file_);
+    std::vector<fs::path> copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readBytes(copies[0]), before);
+    store->addInt("escapes", 1);
+    store->flush();
+    EXPECT_FALSE(store->pending("escapes"));
+    store.reset();
+    EXPECT_EQ(rawValue(file_, "escapes"), 1);
+    EXPECT_EQ(fileVersion(file_), 1);
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ForeignLayoutTest, ::testing::ValuesIn(kForeignLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ALockThatStaysIsReportedOnceAndTheSaveComesWhenItGoes) {
+    auto store = Store::open(file_, log_);
+    store->setInt("escapes", 1);
+    store->flush();
+    HeldLock other(file_);
+
+    store->addInt("escapes", 1);
+    store->flush();
+    // Another copy of the game saving at the same moment is no news.
+    EXPECT_TRUE(store->pending("escapes"));
+    EXPECT_EQ(store->trouble(), "");
+    EXPECT_TRUE(log_.str().empty()) << log_.str();
+    for (int i = 0; i < 120; ++i) {
+        store->advance(0.5);
+        store->flush();
+    }
+    expectOneLineAbout(log_, file_);
+    EXPECT_NE(log_.str().find("another program holds its lock"), std::string::npos) << log_.str();
+    EXPECT_EQ(store->trouble(), "another program is using the save file");
+    EXPECT_EQ(store->finish().why(),
+              "another program is using the save file (\"" + file_.string() + "\": database is locked)");
+
+    other.release();
+    store->advance(30.0);
+    EXPECT_FALSE(store->pending("escapes"));
+    EXPECT_EQ(rawValue(file_, "escapes"), 2);
+    EXPECT_EQ(lines(log_).size(), 1u) << log_.str();
+}
 
 // Saves and restores the variables the data folder depends on.
 class DataDirTest : public ::testing::Test {
