@@ -21,6 +21,8 @@ void puutetundlikkus::keypad() {
             kayboard->open(parool.value_or(""));
             parool = kayboard->text();
             if (kayboard->done()) {
+                // Finished on a wrong code: the keypad shows the player it was not taken.
+                if (parool != oigeparool) kayboard->refuse();
                 kayboard->close();
                 tahabseifiavada = kKeypadIdle;
             }

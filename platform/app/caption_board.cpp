@@ -58,6 +58,8 @@ void CaptionBoard::paint(double now) const {
     ImFont* font = ImGui::GetFont();
     // The newest at the bottom, below the keypad's keys and the action buttons.
     float y = display.y - 2.5f * unit - size / 2 - pad;
+    // Held upright, what the player holds fills the bottom of the narrow screen: the lines stand above it.
+    if (display.y > display.x) y = display.y * 0.74f;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it, y -= step) {
         ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, it->c_str());
         ImVec2 centre{display.x / 2, y};

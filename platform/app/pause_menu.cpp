@@ -46,7 +46,7 @@ void PauseMenu::show() {
     shown_ = true;
     focus_ = 0;
     held_ = Choice::kNone;
-    corner_held_ = false;
+    held_finger_.reset();
 }
 
 std::vector<PauseMenu::Item> PauseMenu::layout(Vec2 size) const {
@@ -118,13 +118,11 @@ PauseMenu::Choice PauseMenu::handle(const SDL_Event& e, Vec2 size) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            // Touches come as finger events; SDL's mouse copies of them would press twice.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 held_ = at(pointer_, size);
@@ -134,9 +132,14 @@ PauseMenu::Choice PauseMenu::handle(const SDL_Event& e, Vec2 size) {
         }
         case SDL_FINGERDOWN:
             touch_ = true;
-            held_ = at(fingerAt(e, size), size);
+            if (Choice c = at(fingerAt(e, size), size); c != Choice::kNone) {
+                held_ = c;
+                held_finger_ = e.tfinger.fingerId;
+            }
             break;
         case SDL_FINGERUP:
+            if (!holdsFinger(e)) break;
+            held_finger_.reset();
             return release(fingerAt(e, size), size);
         default:
             break;
@@ -148,16 +151,17 @@ bool PauseMenu::cornerTakes(const SDL_Event& e, Vec2 size, bool& opens) {
     opens = false;
     if (e.type == SDL_FINGERDOWN) {
         touch_ = true;
-        corner_held_ = corner(size).contains(fingerAt(e, size));
-        return corner_held_;
+        if (!corner(size).contains(fingerAt(e, size))) return false;
+        held_finger_ = e.tfinger.fingerId;
+        return true;
     }
-    if (e.type == SDL_FINGERUP && corner_held_) {
-        corner_held_ = false;
+    if (e.type == SDL_FINGERUP && holdsFinger(e)) {
+        held_finger_.reset();
         opens = corner(size).contains(fingerAt(e, size));
         return true;
     }
     // The finger that went down on the corner moves nowhere else.
-    return e.type == SDL_FINGERMOTION && corner_held_;
+    return e.type == SDL_FINGERMOTION && holdsFinger(e);
 }
 
 void PauseMenu::paint(bool captions_on) {
@@ -172,7 +176,8 @@ void PauseMenu::paint(bool captions_on) {
         if (!touch_) return;
         // Two upright bars on a plate: a phone player's Escape.
         Item c = corner(size);
-        drawPlate(list, im(c.min), im(c.max), (c.max.y - c.min.y) * 0.25f, unit, false, corner_held_);
+        drawPlate(list, im(c.min), im(c.max), (c.max.y - c.min.y) * 0.25f, unit, false,
+                  held_finger_.has_value());
         Vec2 mid = (c.min + c.max) / 2.0f, bar{(c.max.x - c.min.x) * 0.09f, (c.max.y - c.min.y) * 0.22f};
         for (float side : {-1.0f, 1.0f}) {
             Vec2 at{mid.x + side * bar.x * 1.6f, mid.y};
@@ -180,8 +185,8 @@ void PauseMenu::paint(bool captions_on) {
         }
         return;
     }
-    // The stopped game stays in sight behind a veil.
-    list.AddRectFilled({0, 0}, display, colour(0.0f, 0.0f, 0.0f, 0.62f));
+    // The stopped game stays faintly in sight behind a veil dark enough that no title or line reads through.
+    list.AddRectFilled({0, 0}, display, colour(0.0f, 0.0f, 0.0f, 0.92f));
     centredText(list, font, 10.0f * unit, {size.x / 2, 0.27f * size.y}, colour(0.85f, 0.1f, 0.1f), "Paused");
     std::vector<Item> items = layout(size);
     for (std::size_t i = 0; i < items.size(); ++i) {

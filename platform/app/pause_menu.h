@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ class PauseMenu {
     // An event while the overlay shows, in a window `size` points big: what the player chose, if anything.
     Choice handle(const SDL_Event& event, Vec2 size);
     // A finger on the corner button while the overlay is closed: true when the event was the corner's to
-    // take; `opens` once the finger lifts over it.
+    // take; `opens` once the finger lifts over it. Other fingers, on the sticks or on other buttons, go on
+    // to the game.
     bool cornerTakes(const SDL_Event& event, Vec2 size, bool& opens);
 
     // Between ImGui::NewFrame and ImGui::Render: the overlay, or the corner button on a touch screen.
@@ -43,16 +45,19 @@ class PauseMenu {
     // What is under a press or lift at `p`, or kNone.
     Choice at(Vec2 p, Vec2 size) const;
     Choice release(Vec2 p, Vec2 size);
+    bool holdsFinger(const SDL_Event& e) const { return held_finger_ && *held_finger_ == e.tfinger.fingerId; }
     void step(FocusStep step, Vec2 size);
 
     bool shown_ = false;
     std::size_t focus_ = 0;
     // A choice the pointer or a finger went down on; it acts when lifted over the same one.
     Choice held_ = Choice::kNone;
+    // The finger that holds it, or the corner button while the overlay is closed; other fingers come and go
+    // meanwhile.
+    std::optional<SDL_FingerID> held_finger_;
     Vec2 pointer_{-1.0f};
     // Fingers have touched the window: it is a touch screen, which has no Escape key.
     bool touch_ = false;
-    bool corner_held_ = false;
 };
 
 }  // namespace eh

@@ -93,8 +93,13 @@ void PlayerInput::letGo() {
     sticks_.clear();
     widget_fingers_.clear();
     pad_move_ = pad_look_ = mouse_look_ = Vec2{0.0f};
-    painter_.pointerGone();
+    painter_.pointersGone();
     capture(false);
+}
+
+void PlayerInput::resized() {
+    // A finger held while the phone turns is the same finger at new window points: no drag.
+    sticks_.rebase();
 }
 
 PlayerInput::Request PlayerInput::handle(const SDL_Event& e) {
@@ -126,30 +131,29 @@ PlayerInput::Request PlayerInput::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            // Touches come as finger events; SDL's mouse copies of them would press twice.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             // A captured pointer has no place on screen.
             if (captured_) break;
             float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                painter_.pointerDown(x, y);
+                painter_.pointerDown(WidgetPainter::kMouse, x, y);
             else
-                painter_.pointerUp(x, y);
+                painter_.pointerUp(WidgetPainter::kMouse, x, y);
             break;
         }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (captured_)
                 mouse_look_ += Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)} *
                                kMouseDegrees;
             else
-                painter_.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                painter_.pointerMoved(WidgetPainter::kMouse, static_cast<float>(e.motion.x),
+                                      static_cast<float>(e.motion.y));
             break;
         case SDL_FINGERDOWN: {
             Vec2 p = point(e.tfinger.x, e.tfinger.y);
             if (!playing_ || painter_.covers(p.x, p.y)) {
                 widget_fingers_.insert(e.tfinger.fingerId);
-                painter_.pointerDown(p.x, p.y);
+                painter_.pointerDown(e.tfinger.fingerId, p.x, p.y);
             } else {
                 int w = 0, h = 0;
                 SDL_GetWindowSize(window_, &w, &h);
@@ -160,17 +164,14 @@ PlayerInput::Request PlayerInput::handle(const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             Vec2 p = point(e.tfinger.x, e.tfinger.y);
             if (widget_fingers_.contains(e.tfinger.fingerId))
-                painter_.pointerMoved(p.x, p.y);
+                painter_.pointerMoved(e.tfinger.fingerId, p.x, p.y);
             else
                 sticks_.moved(e.tfinger.fingerId, p);
             break;
         }
         case SDL_FINGERUP: {
             Vec2 p = point(e.tfinger.x, e.tfinger.y);
-            if (widget_fingers_.erase(e.tfinger.fingerId)) {
-                painter_.pointerUp(p.x, p.y);
-                painter_.pointerGone();
-            }
+            if (widget_fingers_.erase(e.tfinger.fingerId)) painter_.pointerUp(e.tfinger.fingerId, p.x, p.y);
             sticks_.up(e.tfinger.fingerId);
             break;
         }
@@ -232,10 +233,13 @@ void PlayerInput::apply(Engine& engine, double dt) {
     Vec2 drag = sticks_.takeDrag();
     Vec2 look = std::exchange(mouse_look_, Vec2{0.0f}) + pad_look_ * (kPadLookSpeed * static_cast<float>(dt));
     if (shown && unit > 0.0f) look += drag * (shown->lookDegrees / (100.0f * unit));
+    // At the keypad the hands are on its keys (W, A, S and D among them): nobody walks away from it.
+    bool keypad = engine.keyboard().isOpen();
+    if (keypad) move = look = Vec2{0.0f};
     TwinStick* took = driver_.drive(engine.scene(), move, look);
 
     // Playing: the view is there to look around in. The keypad wants the pointer back.
-    bool playing = took && !engine.keyboard().isOpen();
+    bool playing = took && !keypad;
     playing_ = playing;
     walking_ = playing && !pinned(*took);
     if (!playing) sticks_.clear();

@@ -32,6 +32,8 @@ class PlayerInput {
     void apply(Engine& engine, double dt);
     // The window lost focus or the game paused: nothing stays held, and the pointer goes free.
     void letGo();
+    // The window changed size (a phone turned): fingers still down keep what they hold.
+    void resized();
     // The last apply found the player walking about: on the twin stick, not at the keypad, not pinned in a
     // hiding place.
     bool walking() const { return walking_; }

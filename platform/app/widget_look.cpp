@@ -42,6 +42,15 @@ void drawPlate(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, float u
     list.AddRect(min, max, edge, rounding, 0, thickness);
 }
 
+void drawKey(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, float unit, bool over, bool down) {
+    ImU32 fill = down   ? colour(0.45f, 0.07f, 0.06f)
+                 : over ? colour(0.38f, 0.36f, 0.35f)
+                        : colour(0.30f, 0.29f, 0.28f);
+    ImU32 edge = over ? colour(0.95f, 0.25f, 0.2f) : colour(0.62f, 0.6f, 0.58f);
+    list.AddRectFilled(min, max, fill, rounding);
+    list.AddRect(min, max, edge, rounding, 0, std::max(1.0f, unit * 0.35f));
+}
+
 void drawFocusRing(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, float unit) {
     // Warm white, apart from the plates' own reds, and a dark line outside it so it shows on any wall.
     float thickness = std::max(2.0f, unit * 0.6f);

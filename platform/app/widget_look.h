@@ -15,6 +15,8 @@ void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU3
 // A button's plate; `unit` is a hundredth of the screen's shorter side. Lit while the pointer is over it,
 // darker red while it is held down.
 void drawPlate(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, float unit, bool over, bool down);
+// A keypad key: a lighter plate than a button's, each key plain to see on the keypad's dark panel.
+void drawKey(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, float unit, bool over, bool down);
 // A bright ring just outside a plate: where Enter or the gamepad's A would press.
 void drawFocusRing(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, float unit);
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/app/buzz.h"
 #include "platform/app/font_file.h"
 #include "platform/app/widget_look.h"
 #include "platform/app/world_text.h"
@@ -28,11 +29,17 @@ constexpr float kMaxFontPixels = 160.0f;
 // How far behind the screen a label under no canvas stands at z 0, in a scene without a camera.
 constexpr float kStageDepth = 3000.0f;
 
-// The keypad, in the order its areas are laid out: three columns, four rows.
-constexpr std::array<const char*, 12> kKeyCaptions{"1", "2", "3", "4",   "5", "6",
-                                                   "7", "8", "9", "DEL", "0", "DONE"};
+// The keypad, in the order its areas are laid out: three columns, four rows, and the key that clears every
+// digit beside the display above them.
+constexpr std::array<const char*, 13> kKeyCaptions{"1", "2", "3",   "4", "5",    "6",    "7",
+                                                   "8", "9", "DEL", "0", "DONE", "CLEAR"};
 constexpr int kEraseKey = 9;
 constexpr int kDoneKey = 11;
+constexpr int kClearKey = 12;
+constexpr int kGridKeys = 12;
+// How long the display flashes after a code the game did not take, in seconds, and the buzz with it.
+constexpr double kRefusalFlash = 0.9;
+constexpr int kRefusalBuzzMs = 250;
 
 template <class A>
 float buttonRounding(const A& area) {
@@ -83,16 +90,20 @@ struct WidgetPainter::Layout {
     float unit = 0;
     std::vector<Area> buttons;
     std::unordered_set<const TextLabel*> captions;
+    // The keypad's place: open, or flashing as it goes after a refused code (drawn, never pressed).
     bool keypad = false;
+    bool keypad_open = false;
     Area panel;
     std::vector<Area> keys;
-    ImVec2 typed_centre{};
+    // Keys take a finger anywhere up to halfway to the next, so no tap between two is lost.
+    float key_reach = 0;
+    Area display;
     float typed_size = 0;
 
     const Area* at(ImVec2 p) const {
-        if (keypad && panel.contains(p)) {
+        if (keypad_open && panel.contains(p)) {
             for (auto& k : keys)
-                if (k.contains(p)) return &k;
+                if (k.contains(p, key_reach)) return &k;
             return &panel;
         }
         // Buttons drawn later lie on top.
@@ -104,17 +115,20 @@ struct WidgetPainter::Layout {
 
 WidgetPainter::WidgetPainter(float pixel_scale) : font_(loadFont(pixel_scale)) {}
 
-void WidgetPainter::pointerDown(float x, float y) {
-    input_.push_back({Input::kDown, {x, y}, 0, {}});
+void WidgetPainter::pointerDown(Pointer who, float x, float y) {
+    input_.push_back({Input::kDown, {x, y}, 0, {}, {}, who});
 }
-void WidgetPainter::pointerUp(float x, float y) {
-    input_.push_back({Input::kUp, {x, y}, 0, {}});
+void WidgetPainter::pointerUp(Pointer who, float x, float y) {
+    input_.push_back({Input::kUp, {x, y}, 0, {}, {}, who});
 }
-void WidgetPainter::pointerMoved(float x, float y) {
-    input_.push_back({Input::kMove, {x, y}, 0, {}});
+void WidgetPainter::pointerMoved(Pointer who, float x, float y) {
+    input_.push_back({Input::kMove, {x, y}, 0, {}, {}, who});
 }
-void WidgetPainter::pointerGone() {
-    input_.push_back({Input::kGone, {}, 0, {}});
+void WidgetPainter::mouseGone() {
+    input_.push_back({Input::kGone, {}, 0, {}, {}, kMouse});
+}
+void WidgetPainter::pointersGone() {
+    input_.push_back({Input::kAllGone, {}, 0, {}});
 }
 void WidgetPainter::keyDown(char key) {
     input_.push_back({Input::kKey, {}, key, {}});
@@ -146,20 +160,26 @@ void WidgetPainter::placeKeypad(Layout& l, float key) {
     float margin = key * 0.2f;
     float grid_w = 3 * key + 2 * gap;
     float grid_h = 4 * key + 3 * gap;
-    l.typed_size = key * 0.5f;
+    // The display row: what is typed across two columns, CLEAR in the third, a little lower than a key.
+    float row_h = key * 0.8f;
+    l.typed_size = row_h * 0.62f;
+    l.key_reach = gap / 2;
     float panel_w = grid_w + 2 * margin;
-    float panel_h = grid_h + l.typed_size * 1.5f + 3 * margin;
+    float panel_h = row_h + gap + grid_h + 2 * margin;
     // In the top left corner: the buttons stand along the right edge and what the player holds low on the
     // right.
     ImVec2 panel_min{2 * l.unit, 2 * l.unit};
     l.panel = {{}, panel_min, {panel_min.x + panel_w, panel_min.y + panel_h}};
-    l.typed_centre = {panel_min.x + panel_w / 2, panel_min.y + margin + l.typed_size * 0.75f};
-    ImVec2 grid_min{panel_min.x + margin, l.panel.max.y - margin - grid_h};
+    ImVec2 row_min{panel_min.x + margin, panel_min.y + margin};
+    l.display = {{}, row_min, {row_min.x + 2 * key + gap, row_min.y + row_h}};
+    ImVec2 grid_min{row_min.x, row_min.y + row_h + gap};
     l.keys.clear();
-    for (int i = 0; i < static_cast<int>(kKeyCaptions.size()); ++i) {
+    for (int i = 0; i < kGridKeys; ++i) {
         ImVec2 min{grid_min.x + (i % 3) * (key + gap), grid_min.y + (i / 3) * (key + gap)};
         l.keys.push_back({{nullptr, i}, min, {min.x + key, min.y + key}});
     }
+    ImVec2 clear_min{row_min.x + 2 * (key + gap), row_min.y};
+    l.keys.push_back({{nullptr, kClearKey}, clear_min, {clear_min.x + key, clear_min.y + row_h}});
 }
 
 WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
@@ -185,16 +205,17 @@ WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
                    at.y + part(button->offset, 1, 0.0f) * l.unit - part(button->pivot, 1, 0.5f) * h};
         l.buttons.push_back({{button}, min, {min.x + w, min.y + h}});
     }
-    if (engine.keyboard().isOpen()) {
+    l.keypad_open = engine.keyboard().isOpen();
+    if (l.keypad_open || flashing()) {
         l.keypad = true;
-        // Keys a thumb can hit on a phone, smaller where the screen or the buttons leave no room, but never
-        // smaller than a fingertip.
+        // Keys a thumb finds and hits at once on a phone, smaller where the screen or the buttons leave no
+        // room, but never smaller than a fingertip.
         auto room = [&] {
             if (l.panel.max.x > l.width - 2 * l.unit || l.panel.max.y > l.height - 2 * l.unit) return false;
             return std::none_of(l.buttons.begin(), l.buttons.end(),
                                 [&](const Area& b) { return l.panel.overlaps(b); });
         };
-        float key = std::max(11.0f * l.unit, fingertip_ * 1.2f);
+        float key = std::max(15.0f * l.unit, fingertip_ * 1.2f);
         placeKeypad(l, key);
         while (key > fingertip_ && !room()) {
             key = std::max(fingertip_, key * 0.95f);
@@ -208,6 +229,8 @@ void WidgetPainter::activate(Engine& engine, const Target& target) {
     NumericKeyboard& keyboard = engine.keyboard();
     if (target.key == kEraseKey) {
         keyboard.erase();
+    } else if (target.key == kClearKey) {
+        keyboard.clear();
     } else if (target.key == kDoneKey) {
         keyboard.pressDone();
     } else if (target.key >= 0) {
@@ -221,11 +244,12 @@ void WidgetPainter::act(Engine& engine, const Layout& layout) {
     // A press held across a scene change or a closed keypad has lost what it was on. Only targets found in
     // this layout are ever acted on, so a button pointer from an unloaded scene is compared, never used.
     auto live = [&](const Target& t) {
-        if (t.key >= 0) return layout.keypad;
+        if (t.key >= 0) return layout.keypad_open;
         return std::any_of(layout.buttons.begin(), layout.buttons.end(),
                            [&](const Area& a) { return a.target == t; });
     };
-    if (held_ && !live(held_)) held_ = {};
+    for (auto& [who, held] : pointers_)
+        if (held.target && !live(held.target)) held.target = {};
 
     std::vector<Input> input = std::move(input_);
     input_.clear();
@@ -234,25 +258,30 @@ void WidgetPainter::act(Engine& engine, const Layout& layout) {
             case Input::kDown:
             case Input::kUp:
             case Input::kMove: {
-                pointer_ = in.at;
-                pointer_in_ = true;
+                Held& held = pointers_[in.who];
+                held.at = in.at;
                 if (in.kind == Input::kMove) break;
                 const Area* area = layout.at(in.at);
                 Target under = area ? area->target : Target{};
                 // Like a phone's buttons: it acts when the finger lifts over the button it went down on.
                 if (in.kind == Input::kDown) {
-                    held_ = under;
-                } else {
-                    if (held_ && held_ == under) activate(engine, held_);
-                    held_ = {};
+                    held.target = under;
+                    break;
                 }
+                if (held.target && held.target == under) activate(engine, held.target);
+                held.target = {};
+                // A finger lifted is gone; the mouse stays over the window.
+                if (in.who != kMouse) pointers_.erase(in.who);
                 break;
             }
             case Input::kGone:
-                pointer_in_ = false;
+                pointers_.erase(in.who);
+                break;
+            case Input::kAllGone:
+                pointers_.clear();
                 break;
             case Input::kShortcut:
-                if (layout.keypad) break;
+                if (layout.keypad_open) break;
                 for (auto& area : layout.buttons)
                     if (area.target.button->key == in.shortcut) {
                         activate(engine, area.target);
@@ -261,7 +290,7 @@ void WidgetPainter::act(Engine& engine, const Layout& layout) {
                 break;
             case Input::kKey: {
                 const Area* focused = focusedArea(engine, layout);
-                if (layout.keypad) {
+                if (layout.keypad_open) {
                     if (in.key >= '0' && in.key <= '9') engine.keyboard().type(std::string(1, in.key));
                     if (in.key == '\b') engine.keyboard().erase();
                     // Once the arrows have put the focus on a key, Enter presses that key.
@@ -290,7 +319,7 @@ void WidgetPainter::act(Engine& engine, const Layout& layout) {
 
 std::vector<const WidgetPainter::Area*> WidgetPainter::focusable(Engine& engine, const Layout& layout) const {
     std::vector<const Area*> areas;
-    if (layout.keypad) {
+    if (layout.keypad_open) {
         for (auto& k : layout.keys) areas.push_back(&k);
     } else if (!shownTwinStick(engine.scene())) {
         // While the player walks, the buttons have their own keys (E, F) and nothing else to choose from.
@@ -305,7 +334,7 @@ const WidgetPainter::Area* WidgetPainter::focusedArea(Engine& engine, const Layo
         if (a->target == focus_) return a;
     // A menu's focus starts on its first button; the keypad's shows only once the arrows or the D-pad ask
     // for it, so that Enter still means done to someone typing digits.
-    return !layout.keypad && !areas.empty() ? areas.front() : nullptr;
+    return !layout.keypad_open && !areas.empty() ? areas.front() : nullptr;
 }
 
 void WidgetPainter::moveFocus(Engine& engine, const Layout& layout, FocusStep step) {
@@ -342,10 +371,7 @@ void WidgetPainter::drawFocus(Engine& engine, const Layout& layout) {
 
 void WidgetPainter::draw(Engine& engine, const Layout& l) const {
     ImDrawList& list = *ImGui::GetForegroundDrawList();
-    auto state = [&](const Target& t, const Area& area) {
-        bool over = pointer_in_ && area.contains(pointer_);
-        return std::pair{over, over && held_ == t};
-    };
+    auto state = [&](const Target& t, const Area& area) { return pointerState(t, area); };
 
     // A scene with a camera has its world labels drawn in 3D; one without (the splash) keeps them at their
     // anchors.
@@ -394,30 +420,62 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
         list.AddCircleFilled(knob, stick_radius_ * 0.42f, colour(0.8f, 0.8f, 0.8f, 0.5f), 32);
     }
 
-    if (!l.keypad) return;
+    if (l.keypad) drawKeypad(engine, l);
+}
+
+std::pair<bool, bool> WidgetPainter::pointerState(const Target& t, const Area& area) const {
+    bool over = false, down = false;
+    for (auto& [who, held] : pointers_) {
+        if (!area.contains(held.at)) continue;
+        over = true;
+        down = down || held.target == t;
+    }
+    return {over, down};
+}
+
+void WidgetPainter::drawKeypad(Engine& engine, const Layout& l) const {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
     list.AddRectFilled(l.panel.min, l.panel.max, colour(0.03f, 0.03f, 0.035f, 0.96f), l.unit * 3);
     list.AddRect(l.panel.min, l.panel.max, colour(0.35f, 0.06f, 0.06f), l.unit * 3, 0,
                  std::max(1.0f, l.unit * 0.3f));
     const std::string& typed = engine.keyboard().text();
-    centredText(list, font_, l.typed_size, l.typed_centre,
-                typed.empty() ? colour(0.4f, 0.4f, 0.4f) : colour(1, 1, 1), typed.empty() ? "_" : typed);
+    // A refused code blinks red a few times as the keypad goes.
+    bool red = !l.keypad_open && static_cast<int>((flash_until_ - ImGui::GetTime()) * 6.0) % 2 == 0;
+    ImU32 well = red ? colour(0.55f, 0.05f, 0.04f) : colour(0.0f, 0.0f, 0.0f);
+    list.AddRectFilled(l.display.min, l.display.max, well, keyRounding(l.display) * 0.5f);
+    ImU32 ink = red ? colour(1.0f, 0.85f, 0.8f) : typed.empty() ? colour(0.4f, 0.4f, 0.4f) : colour(1, 1, 1);
+    centredText(list, font_, l.typed_size, middle(l.display.min, l.display.max), ink,
+                typed.empty() ? "_" : typed);
     for (auto& key : l.keys) {
-        auto [over, down] = state(key.target, key);
-        drawPlate(list, key.min, key.max, keyRounding(key), l.unit, over, down);
-        bool word = key.target.key == kEraseKey || key.target.key == kDoneKey;
-        float size = (key.max.y - key.min.y) * (word ? 0.26f : 0.45f);
-        centredText(list, font_, size, middle(key.min, key.max), colour(0.95f, 0.95f, 0.95f),
+        auto [over, down] = l.keypad_open ? pointerState(key.target, key) : std::pair{false, false};
+        drawKey(list, key.min, key.max, keyRounding(key), l.unit, over, down);
+        bool word = key.target.key == kEraseKey || key.target.key == kDoneKey || key.target.key == kClearKey;
+        float size = std::min(key.max.y - key.min.y, key.max.x - key.min.x) * (word ? 0.3f : 0.5f);
+        centredText(list, font_, size, middle(key.min, key.max), colour(1.0f, 1.0f, 1.0f),
                     kKeyCaptions[key.target.key]);
     }
 }
 
+bool WidgetPainter::flashing() const {
+    return ImGui::GetTime() < flash_until_;
+}
+
+void WidgetPainter::noticeRefusal(Engine& engine) {
+    int refusals = engine.keyboard().refusals();
+    if (refusals == refusals_seen_) return;
+    refusals_seen_ = refusals;
+    flash_until_ = ImGui::GetTime() + kRefusalFlash;
+    buzz(kRefusalBuzzMs);
+}
+
 void WidgetPainter::paint(Engine& engine) {
+    noticeRefusal(engine);
     Layout l = layout(engine);
     act(engine, l);
     // Acting may have opened or closed the keypad; draw what is true now.
     Layout now = layout(engine);
     last_areas_ = now.buttons;
-    if (now.keypad) last_areas_.push_back(now.panel);
+    if (now.keypad_open) last_areas_.push_back(now.panel);
     // A minimised window has no size; there is nothing to draw into.
     if (now.width < 1.0f || now.height < 1.0f) return;
     draw(engine, now);

@@ -5,8 +5,12 @@
 
 #include <imgui/imgui.h>
 
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/focus_step.h"
@@ -22,12 +26,18 @@ class WidgetPainter {
     // Loads the font into the current ImGui context; `pixel_scale` is the display's pixels per point.
     explicit WidgetPainter(float pixel_scale = 1.0f);
 
+    // Who points: the mouse, or a finger by the id the touch screen gives it. Each holds what it went down
+    // on by itself, so one thumb's tap counts whatever the other fingers do meanwhile.
+    using Pointer = std::int64_t;
+    static constexpr Pointer kMouse = std::numeric_limits<Pointer>::min();
     // Pointer input in window points, kept in order until the next paint acts on it.
-    void pointerDown(float x, float y);
-    void pointerUp(float x, float y);
-    void pointerMoved(float x, float y);
-    // No pointer over the window any more: a finger lifted or the mouse left.
-    void pointerGone();
+    void pointerDown(Pointer who, float x, float y);
+    void pointerUp(Pointer who, float x, float y);
+    void pointerMoved(Pointer who, float x, float y);
+    // The mouse left the window; a lifted finger is gone with its pointerUp.
+    void mouseGone();
+    // Nothing points any more, and nothing stays held: the window lost focus or the game paused.
+    void pointersGone();
     // '0' to '9', '\b' for delete, '\n' for Enter, ' ' for Space.
     void keyDown(char key);
     // A desktop shortcut ("E"): presses the first shown button that carries it.
@@ -59,11 +69,12 @@ class WidgetPainter {
 
   private:
     struct Input {
-        enum Kind { kDown, kUp, kMove, kGone, kKey, kShortcut, kNavigate, kPress } kind;
+        enum Kind { kDown, kUp, kMove, kGone, kAllGone, kKey, kShortcut, kNavigate, kPress } kind;
         ImVec2 at{};
         char key = 0;
         std::string shortcut;
         FocusStep step = FocusStep::kDown;
+        Pointer who = kMouse;
     };
     // What a pointer went down on: a scene button or a keypad key (index into the keypad).
     struct Target {
@@ -75,10 +86,17 @@ class WidgetPainter {
     struct Area {
         Target target;
         ImVec2 min, max;
-        bool contains(ImVec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+        bool contains(ImVec2 p, float grow = 0.0f) const {
+            return p.x >= min.x - grow && p.x < max.x + grow && p.y >= min.y - grow && p.y < max.y + grow;
+        }
         bool overlaps(const Area& o) const {
             return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
         }
+    };
+    // Where a pointer is and what it went down on.
+    struct Held {
+        ImVec2 at;
+        Target target;
     };
     struct Layout;
 
@@ -88,6 +106,12 @@ class WidgetPainter {
     void act(Engine& engine, const Layout& layout);
     void activate(Engine& engine, const Target& target);
     void draw(Engine& engine, const Layout& layout) const;
+    void drawKeypad(Engine& engine, const Layout& layout) const;
+    // Whether a pointer is over the area, and whether one that went down on `target` holds it there.
+    std::pair<bool, bool> pointerState(const Target& target, const Area& area) const;
+    // A code the game did not take makes the keypad's display flash red as it goes, and buzzes.
+    void noticeRefusal(Engine& engine);
+    bool flashing() const;
     // What the arrows can reach: the keypad's keys, else the buttons of a screen where nobody walks.
     std::vector<const Area*> focusable(Engine& engine, const Layout& layout) const;
     const Area* focusedArea(Engine& engine, const Layout& layout) const;
@@ -96,12 +120,13 @@ class WidgetPainter {
 
     ImFont* font_ = nullptr;
     std::vector<Input> input_;
-    Target held_;
-    // Like held_, only compared with the targets of a layout.
+    // Every pointer over the window: the mouse while it is in, each finger while it is down.
+    std::map<Pointer, Held> pointers_;
+    // Like the held targets, only compared with the targets of a layout.
     Target focus_;
     std::string focused_text_;
-    ImVec2 pointer_{};
-    bool pointer_in_ = false;
+    int refusals_seen_ = 0;
+    double flash_until_ = 0.0;
     float fingertip_ = 44.0f;
     std::vector<Area> last_areas_;
     std::optional<TouchSticks::Stick> stick_;

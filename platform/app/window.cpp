@@ -77,6 +77,10 @@ float fingertipPoints(SDL_Window* window, float pixel_scale) {
 Window::Window(const std::string& title, int width, int height) {
     try {
         needDisplay();
+        // Fingers are read as fingers. SDL's mouse copies of them would move its one pointer to every tap,
+        // and the next real mouse event (a browser sends some on its own, as the page changes) would then
+        // look like a leap of the mouse across the screen, and turn the view.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
             fail("");
         checkDriver();
@@ -197,12 +201,15 @@ bool Window::handleEvents(Engine& engine) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT) return false;
         if (e.type == SDL_WINDOWEVENT) {
-            // The size is read afresh every frame, so a resize needs nothing here.
+            // The size is read afresh every frame.
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return false;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    input_->resized();
+                    break;
                 case SDL_WINDOWEVENT_LEAVE:
-                    painter_->pointerGone();
+                    painter_->mouseGone();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -22,12 +22,20 @@ class NumericKeyboard {
     // Keys, as the player or a scenario presses them; ignored while the keyboard is closed.
     void type(std::string_view digits);
     void erase();
+    // Every digit at once.
+    void clear();
     void pressDone();
+
+    // The game did not take what the player finished with: the keypad shows it as it goes. Counted, so the
+    // window sees each refusal once however the frames fall.
+    void refuse() { ++refusals_; }
+    int refusals() const { return refusals_; }
 
   private:
     bool open_ = false;
     bool done_ = false;
     std::string text_;
+    int refusals_ = 0;
 };
 
 }  // namespace eh

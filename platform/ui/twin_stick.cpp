@@ -15,16 +15,29 @@ bool TwinStick::shown() const {
 
 void TouchSticks::down(std::int64_t finger, Vec2 at, float screen_width) {
     up(finger);
+    bool left = at.x < screen_width / 2;
     bool stick_free = std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.moves; });
-    fingers_.push_back({finger, stick_free && at.x < screen_width / 2, at, at});
+    // A second thumb on the walking half is not the look half's: it turns nothing.
+    if (left && !stick_free) return;
+    fingers_.push_back({finger, left, at, at});
 }
 
 void TouchSticks::moved(std::int64_t finger, Vec2 at) {
     for (auto& f : fingers_) {
         if (f.id != finger) continue;
-        if (!f.moves) drag_ += at - f.at;
+        if (f.rebased) {
+            // The stick keeps the thumb's push from its centre; the view gets no drag from the jump.
+            f.start += at - f.at;
+            f.rebased = false;
+        } else if (!f.moves) {
+            drag_ += at - f.at;
+        }
         f.at = at;
     }
+}
+
+void TouchSticks::rebase() {
+    for (auto& f : fingers_) f.rebased = true;
 }
 
 void TouchSticks::up(std::int64_t finger) {

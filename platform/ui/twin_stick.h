@@ -31,10 +31,12 @@ class TwinStick : public Component {
 // Fingers on the twin stick, by the ids the touch screen gives them, in window points.
 class TouchSticks {
   public:
-    // A finger that lands on the left half takes the move stick if it is free; anywhere else it drags the
-    // view.
+    // A finger that lands on the left half takes the move stick if it is free, and is let be if not; one on
+    // the right half drags the view. Either keeps its part wherever it goes.
     void down(std::int64_t finger, Vec2 at, float screen_width);
     void moved(std::int64_t finger, Vec2 at);
+    // The screen changed shape under the fingers still down: each one's next move only finds it again.
+    void rebase();
     void up(std::int64_t finger);
     void clear();
     bool holds(std::int64_t finger) const;
@@ -55,6 +57,7 @@ class TouchSticks {
         std::int64_t id;
         bool moves;
         Vec2 start, at;
+        bool rebased = false;
     };
     std::vector<Finger> fingers_;
     Vec2 drag_{0.0f};

@@ -51,6 +51,10 @@ void NumericKeyboard::erase() {
     if (open_ && !text_.empty()) text_.pop_back();
 }
 
+void NumericKeyboard::clear() {
+    if (open_) text_.clear();
+}
+
 void NumericKeyboard::pressDone() {
     if (open_) done_ = true;
 }

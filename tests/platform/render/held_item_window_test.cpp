@@ -8,6 +8,7 @@
 
 #include "interaction/puutetundlikkus.h"
 #include "platform/app/widget_painter.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/model.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
@@ -54,6 +55,15 @@ class HeldItemTest : public WindowFixture {
         SDL_SetWindowPosition(window_->sdlWindow(), 0, 0);
         SDL_SetWindowSize(window_->sdlWindow(), s.width, s.height);
         steps(2);
+    }
+    void captionsKey() {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(window_->sdlWindow());
+            e.key.keysym.sym = SDLK_c;
+            SDL_PushEvent(&e);
+        }
     }
     void press(const std::string& button) {
         engine().press(*object(button).get<eh::Button>());
@@ -131,13 +141,48 @@ TEST_F(HeldItemTest, AtTheSafeTheKeypadTheButtonsAndTheHeldAxeLeaveEachOtherClea
     }
 }
 
+// The action button and the cabinet's hide button offer what a thumb presses at one place, "Hide" among it:
+// they share a home, and never show together. Take and Drop have their own.
 TEST_F(HeldItemTest, EveryButtonAndTheHeldAxeLeaveEachOtherClear) {
     takeAxe();
     for (const Screen& s : kScreens) {
         resize(s);
-        for (const char* button : {"koikasjad", "lahebpeitu", "asjadkatte"}) object(button).setActive(true);
-        picture(std::string("held-axe-buttons-") + s.name + ".png");
-        expectClear(s, 3);
+        std::vector<Rect> homes;
+        for (const char* action : {"koikasjad", "lahebpeitu"}) {
+            object("koikasjad").setActive(action == std::string("koikasjad"));
+            object("lahebpeitu").setActive(action == std::string("lahebpeitu"));
+            object("asjadkatte").setActive(true);
+            picture(std::string("held-axe-") + action + "-" + s.name + ".png");
+            expectClear(s, 2);
+            homes.push_back(window_->widgets().shown().front());
+        }
+        EXPECT_EQ(describe(homes[0]), describe(homes[1])) << s.name;
+    }
+}
+
+// A sound's caption at the bottom of a screen held upright leaves the held axe in sight: switching the
+// captions off changes nothing where the axe is drawn.
+TEST_F(HeldItemTest, ACaptionLeavesTheHeldAxeInSightOnAnUprightScreen) {
+    takeAxe();
+    for (const Screen& s : kScreens) {
+        if (s.height <= s.width) continue;
+        resize(s);
+        object("heartbeat").get<eh::AudioSource>()->play();
+        steps(1);
+        ASSERT_FALSE(window_->captions(engine()).empty()) << s.name;
+        eh::Window::Picture with = picture(std::string("held-axe-caption-") + s.name + ".png");
+        captionsKey();
+        steps(1);
+        eh::Window::Picture without = window_->capture(engine());
+        captionsKey();
+        Rect axe = heldRect(object("axe"), s);
+        int covered = 0;
+        for (int y = int(axe.min.y); y < int(axe.max.y); ++y)
+            for (int x = int(axe.min.x); x < int(axe.max.x); ++x) {
+                std::size_t i = (std::size_t(y) * with.width + x) * 3;
+                covered += std::abs(int(with.rgb[i]) - int(without.rgb[i])) > 40;
+            }
+        EXPECT_EQ(covered, 0) << s.name << ": the caption covers the axe at " << describe(axe);
     }
 }
 

@@ -291,6 +291,25 @@ TEST_F(WindowTest, EscapePausesAndQuitLeavesTheGame) {
     EXPECT_EQ(engine().time(), stopped + kDt);
 }
 
+// Under the pause overlay the lines of the game behind it no longer read: "You wake up..." makes next to no
+// difference to the picture.
+TEST_F(WindowTest, ThePauseOverlayHidesTheWordsBehindIt) {
+    engine().load("mainscene");
+    object("doktor").setActive(false);
+    steps(2);
+    window_->pause();
+    auto picture = [&](bool words) {
+        object("heraamine").setActive(words);
+        return window_->capture(engine());
+    };
+    eh::Window::Picture with = picture(true), without = picture(false);
+    float most = 0.0f;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x)
+            most = std::max(most, std::abs(luminance(with, x, y) - luminance(without, x, y)));
+    EXPECT_LT(most, 30.0f);
+}
+
 TEST_F(WindowTest, TheArrowsAndEnterOpenTheMoreGamesPage) {
     engine().load("avastseeen");
     steps(2);

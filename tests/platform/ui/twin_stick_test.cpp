@@ -29,10 +29,14 @@ TEST(TouchSticksTest, TheLeftHalfWalksAndTheRightHalfLooks) {
     EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{0, 0}));
     EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.0f, 1.0f}));
 
-    // With the stick taken, a third finger on the left half looks too.
+    // With the stick taken, a third finger on the left half neither walks nor turns the view; nor does the
+    // walking thumb when it wanders onto the right half.
     sticks.down(3, {100, 500}, kWidth);
     sticks.moved(3, {90, 500});
-    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{-10, 0}));
+    sticks.moved(1, {700, 400});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{0, 0}));
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{1.0f, 0.0f}));
+    sticks.moved(1, {200, 300});
 
     // The walking thumb lifts: nothing walks, and the next thumb on the left gets a stick of its own.
     sticks.up(1);
@@ -40,6 +44,23 @@ TEST(TouchSticksTest, TheLeftHalfWalksAndTheRightHalfLooks) {
     EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0, 0}));
     sticks.down(4, {300, 300}, kWidth);
     EXPECT_EQ(sticks.stick()->centre, (eh::Vec2{300, 300}));
+}
+
+// The phone turns under two fingers: window points jump though neither finger moved. The view does not turn,
+// and the stick walks on as it was pushed.
+TEST(TouchSticksTest, ATurnOfTheScreenIsNoDragAndNoNewPush) {
+    eh::TouchSticks sticks;
+    sticks.down(1, {200, 400}, kWidth);
+    sticks.moved(1, {200, 375});
+    sticks.down(2, {700, 300}, kWidth);
+    sticks.rebase();
+    sticks.moved(1, {150, 800});
+    sticks.moved(2, {300, 600});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{0, 0}));
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.0f, 0.5f}));
+    // From there on each finger moves as before.
+    sticks.moved(2, {310, 600});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{10, 0}));
 }
 
 class StickDriverTest : public HouseTest {
