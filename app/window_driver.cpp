@@ -1,9 +1,13 @@
 #include "app/window_driver.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
+#include "platform/app/settings.h"
 #include "platform/app/window.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -52,6 +56,30 @@ std::string joined(const std::vector<std::string>& lines) {
     return all.empty() ? "none" : all;
 }
 
+const char* onOff(bool on) {
+    return on ? "on" : "off";
+}
+
+// The player's settings by the names a scenario asks for them.
+std::optional<std::string> settingQuery(const std::string& q, const eh::Settings& s) {
+    if (q == "look_speed") return std::to_string(s.look_speed);
+    if (q == "invert_look") return onOff(s.invert_look);
+    if (q == "left_handed") return onOff(s.left_handed);
+    if (q == "volume") return std::to_string(s.volume);
+    if (q == "vibration") return onOff(s.vibration);
+    if (q == "picture") {
+        switch (s.picture) {
+            case eh::Settings::Picture::kLow:
+                return "low";
+            case eh::Settings::Picture::kFull:
+                return "full";
+            default:
+                return "automatic";
+        }
+    }
+    return std::nullopt;
+}
+
 std::string push(SDL_Event& e) {
     return SDL_PushEvent(&e) == 1 ? "" : std::string("SDL took no event: ") + SDL_GetError();
 }
@@ -67,6 +95,12 @@ std::optional<std::string> WindowDriver::query(const std::string& q) const {
     if (q == "paused") return window_.pauseShown() ? "true" : "false";
     if (q == "captions") return window_.captionsOn(e) ? "on" : "off";
     if (q == "caption") return joined(window_.captions(e));
+    if (auto setting = settingQuery(q, window_.settings())) return setting;
+    if (q == "settings") return window_.settingsShown() ? "shown" : "hidden";
+    if (q == "sound_volume") {
+        const eh::AudioOutput* sound = e.audio().output();
+        return sound ? std::to_string(static_cast<int>(std::lround(sound->volume() * 100.0f))) : "none";
+    }
     if (q == "focus") {
         std::string f = window_.focused(e);
         return f.empty() ? "none" : f;

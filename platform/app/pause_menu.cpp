@@ -12,7 +12,7 @@ namespace eh {
 namespace {
 
 constexpr PauseMenu::Choice kChoices[] = {PauseMenu::Choice::kResume, PauseMenu::Choice::kCaptions,
-                                          PauseMenu::Choice::kQuit};
+                                          PauseMenu::Choice::kSettings, PauseMenu::Choice::kQuit};
 
 const char* words(PauseMenu::Choice c, bool captions_on) {
     switch (c) {
@@ -20,6 +20,8 @@ const char* words(PauseMenu::Choice c, bool captions_on) {
             return "Resume";
         case PauseMenu::Choice::kCaptions:
             return captions_on ? "Captions: On" : "Captions: Off";
+        case PauseMenu::Choice::kSettings:
+            return "Settings";
         case PauseMenu::Choice::kQuit:
             return "Quit";
         default:
@@ -58,7 +60,8 @@ std::vector<PauseMenu::Item> PauseMenu::layout(Vec2 size) const {
     for (Choice c : kChoices) {
         Vec2 centre{size.x / 2, y};
         items.push_back({c, centre - half, centre + half});
-        y += 16.0f * unit;
+        // Four fit on a phone on its side, the last clear of the bottom edge.
+        y += 13.0f * unit;
     }
     return items;
 }

@@ -49,6 +49,8 @@ class WidgetPainter {
     void pressFocused();
     // The caption of what the last paint drew the focus on; empty when it showed nowhere.
     const std::string& focused() const { return focused_text_; }
+    // Whether the settings gear was pressed since the last call.
+    bool takeSettingsAsked() { return std::exchange(settings_asked_, false); }
     // The smallest height in points a finger can hit, for the display the window is on.
     void setFingertip(float points) { fingertip_ = points; }
     // Whether the last paint put a widget (a button or the keypad) under this point.
@@ -131,6 +133,7 @@ class WidgetPainter {
     std::vector<Area> last_areas_;
     std::optional<TouchSticks::Stick> stick_;
     float stick_radius_ = 0.0f;
+    bool settings_asked_ = false;
 };
 
 }  // namespace eh
