@@ -16,7 +16,7 @@ EM_JS(void, vibrate, (int ms), {
 EM_JS(int, canVibrate, (), { return navigator.vibrate ? 1 : 0; });
 
 // The page's own buzz at the catch (web/phone.js) asks this too.
-EM_JS(void, tellPageBuzz, (int allowed), { Module["buzzAllowed"] = allowed != = 0; });
+EM_JS(void, tellPageBuzz, (int allowed), { Module["buzzAllowed"] = !!allowed; });
 
 }  // namespace
 
