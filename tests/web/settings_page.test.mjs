@@ -1,5 +1,5 @@
 // The settings page in the phone's viewport: the menu's gear opens it to a tap, a tap changes a setting at
-// once, the setting is there again after a reload, and a stored value out of its range is said on the console
+// once, the settings are there again after a reload, and a stored value out of its range is said on the console
 // and left at its default. The gear, the page and the pause overlay are photographed both ways up. Usage: node
 // settings_page.test.mjs BUILD_DIR SHOTS_DIR.
 import { after, before, test } from "node:test";
@@ -20,6 +20,9 @@ const pauseButton = [0.96, 0.07];
 // On a phone on its side the page has two columns of four rows; the walking half's switch is the left
 // column's third.
 const leftHanded = [0.27, 0.58];
+// The right column's first two: the picture, and vibration.
+const picture = [0.73, 0.3];
+const vibration = [0.73, 0.44];
 
 let server, browser, page, profile, cdp;
 const consoleLines = [];
@@ -38,13 +41,18 @@ async function framesPass(count) {
   const from = await page.evaluate(() => window.escapeHouse.frames());
   await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + count);
 }
+// A touch and the frame that takes it. Counted from before it is sent: a paused page draws only the few frames
+// that settle what an event changed.
+async function touch(type, point) {
+  const from = await page.evaluate(() => window.escapeHouse.frames());
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [point] });
+  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + 1);
+}
 async function tap([fx, fy]) {
   const { width, height } = page.viewport();
   const point = { id: 1, x: Math.round(fx * width), y: Math.round(fy * height), radiusX: 8, radiusY: 8, force: 1 };
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-  await framesPass(1);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [point] });
-  await framesPass(2);
+  await touch("touchStart", point);
+  await touch("touchEnd", point);
 }
 // A paused game draws the frames that settle a change and then stands still: the two after the turn.
 async function hold(size) {
@@ -93,15 +101,28 @@ test("a tap on the gear opens the page, and a tap on a row changes it at once", 
   await tap(leftHanded);
   await until("left_handed", "on");
   assert.equal(await query("store settings.left_handed"), "1");
+
+  // The lower resolution: half the pixels a side, whatever the frames' speed.
+  await tap(picture);
+  await until("picture", "low");
+  assert.equal(await page.evaluate(() => Module._eh_web_draw_scale()), 0.5);
+  await page.waitForFunction((w) => document.querySelector("#canvas").width === w, { timeout: frameWait }, sideways.width);
+  // Vibration off: the page's own buzz at the catch hears of it.
+  await tap(vibration);
+  await until("vibration", "off");
+  assert.equal(await page.evaluate(() => Module.buzzAllowed), false);
 });
 
-test("the setting is there after a reload", async () => {
+test("the settings are there after a reload", async () => {
   // A value no page writes, to be found out of range after the reload.
   await run("store settings.look_speed 9000");
   await page.waitForFunction(() => !window.escapeHouse.saving(), { timeout: 10000 });
   await page.reload({ waitUntil: "domcontentloaded" });
   await started();
   assert.equal(await query("left_handed"), "on");
+  assert.equal(await query("picture"), "low");
+  assert.equal(await page.evaluate(() => Module._eh_web_draw_scale()), 0.5);
+  assert.equal(await query("vibration"), "off");
   assert.equal(await query("look_speed"), "100");
   assert.ok(consoleLines.some((l) => l.includes("the stored setting settings.look_speed is 9000, outside 25 to 300; using the default")),
     consoleLines.join("\n"));
