@@ -22,6 +22,7 @@ Without --headless, --run, --check-scenes or --floor-plan the game plays in a wi
   --data-dir DIR      keep the saved escape count in DIR
   --run FILE          play a scenario script headless (see docs/scenarios.md)
   --window            play the --run scenario in the window, drawing every frame
+  --sound             with --window: play its sounds on the sound device too
   --size WxH          the window's size (default 1280x720)
   --screenshot FILE   write the window as a PNG to FILE at the time --at gives, then exit
   --at S              game seconds at which --screenshot is taken
@@ -123,6 +124,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.run.empty()) throw std::invalid_argument("--run needs the name of a scenario file");
         } else if (a == "--window") {
             o.window = true;
+        } else if (a == "--sound") {
+            o.sound = true;
         } else if (a == "--size") {
             std::tie(o.width, o.height) = sizeArg(value());
         } else if (a == "--screenshot") {
@@ -173,6 +176,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument(
             "--frames excludes --run, --soak and --autoplay, which step frames of their own");
     if (o.window && o.run.empty()) throw std::invalid_argument("--window goes with --run FILE");
+    if (o.sound && !o.window) throw std::invalid_argument("--sound goes with --window");
     if (o.window && o.headless) throw std::invalid_argument("--window and --headless exclude each other");
     if (o.soak && !o.headless) throw std::invalid_argument("--soak needs --headless");
     if (o.soak && !o.run.empty()) throw std::invalid_argument("--soak and --run exclude each other");

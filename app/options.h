@@ -17,6 +17,8 @@ struct Options {
     std::filesystem::path run;
     // The scenario of `run` plays in the window.
     bool window = false;
+    // The window's scenario plays its sounds on the sound device, as the game does.
+    bool sound = false;
     // The window's size in points.
     int width = 1280, height = 720;
     // In the window: a PNG of it at the first frame whose game time reaches screenshot_at, then exit.

@@ -76,6 +76,7 @@ int main() {
         page.window = new eh::Window(std::string(kWindowTitle), std::max(160, static_cast<int>(width)),
                                      std::max(160, static_cast<int>(height)));
         page.game->engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
+        page.window->keepSettingsIn(page.game->engine().store(), std::cerr);
         page.driver = new WindowDriver(*page.window, page.game->engine(), kHookFrame);
         eh::runInBrowser(*page.window, page.game->engine());
         return 0;

@@ -1,10 +1,14 @@
 #include "app/window_driver.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/app/settings.h"
 #include "platform/app/window.h"
+#include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -53,6 +57,30 @@ std::string joined(const std::vector<std::string>& lines) {
     return all.empty() ? "none" : all;
 }
 
+const char* onOff(bool on) {
+    return on ? "on" : "off";
+}
+
+// The player's settings by the names a scenario asks for them.
+std::optional<std::string> settingQuery(const std::string& q, const eh::Settings& s) {
+    if (q == "look_speed") return std::to_string(s.look_speed);
+    if (q == "invert_look") return onOff(s.invert_look);
+    if (q == "left_handed") return onOff(s.left_handed);
+    if (q == "volume") return std::to_string(s.volume);
+    if (q == "vibration") return onOff(s.vibration);
+    if (q == "picture") {
+        switch (s.picture) {
+            case eh::Settings::Picture::kLow:
+                return "low";
+            case eh::Settings::Picture::kFull:
+                return "full";
+            default:
+                return "automatic";
+        }
+    }
+    return std::nullopt;
+}
+
 eh::Outcome push(SDL_Event& e) {
     if (SDL_PushEvent(&e) == 1) return eh::Outcome::ok();
     return eh::Outcome::failed(std::string("SDL took no event: ") + SDL_GetError());
@@ -74,6 +102,12 @@ std::optional<std::string> WindowDriver::query(const std::string& q) const {
         for (auto& [min, max] : window_.widgetsShown(e))
             out << (out.tellp() > 0 ? " / " : "") << min.x << ' ' << min.y << ' ' << max.x << ' ' << max.y;
         return out.tellp() > 0 ? out.str() : "none";
+    }
+    if (auto setting = settingQuery(q, window_.settings())) return setting;
+    if (q == "settings") return window_.settingsShown() ? "shown" : "hidden";
+    if (q == "sound_volume") {
+        const eh::AudioOutput* sound = e.audio().output();
+        return sound ? std::to_string(static_cast<int>(std::lround(sound->volume() * 100.0f))) : "none";
     }
     if (q == "focus") {
         std::string f = window_.focused(e);

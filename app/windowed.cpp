@@ -26,6 +26,7 @@ int playWindowed(Game& game, const Options& options) {
         eh::Window window(std::string(kWindowTitle), options.width, options.height);
         // Sound only for someone playing in the window: headless runs and tests stay silent.
         game.engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
+        window.keepSettingsIn(game.engine().store(), std::cerr);
         if (options.screenshot_at) window.screenshotAt(options.screenshot, *options.screenshot_at);
         return window.run(game.engine());
     } catch (const eh::WindowError& e) {
@@ -36,6 +37,8 @@ int playWindowed(Game& game, const Options& options) {
 int runWindowedScenario(Game& game, const Options& options, std::istream& script) {
     try {
         eh::Window window(std::string(kWindowTitle), options.width, options.height);
+        if (options.sound) game.engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
+        window.keepSettingsIn(game.engine().store(), std::cerr);
         WindowDriver driver(window, game.engine(), options.dt);
         return ScenarioRunner(game, driver, std::cout).run(script, options.run.string());
     } catch (const eh::WindowError& e) {

@@ -64,13 +64,14 @@
   document.addEventListener("fullscreenchange", keepLandscape);
   document.addEventListener("webkitfullscreenchange", keepLandscape);
 
-  // The catch: one short buzz as the doctor takes hold. Polled, as the page has no other word of it.
+  // The catch: one short buzz as the doctor takes hold, unless the player turned vibration off. Polled, as
+  // the page has no other word of it.
   var caught = false;
   setInterval(function () {
     var query = game("player_caught");
     if (!query || document.visibilityState !== "visible") return;
     var now = query() !== 0;
-    if (now && !caught && navigator.vibrate) navigator.vibrate(200);
+    if (now && !caught && navigator.vibrate && Module.buzzAllowed !== false) navigator.vibrate(200);
     caught = now;
   }, 100);
 })();

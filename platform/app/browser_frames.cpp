@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <optional>
+
 #include "platform/app/draw_scale.h"
+#include "platform/app/picture_choice.h"
 #include "platform/app/window.h"
 
 namespace eh {
@@ -18,6 +21,8 @@ struct Frames {
     DrawScale scale;
     // Held at full resolution, whatever the frames' speed: for a test that counts the canvas's pixels.
     bool scale_held = false;
+    // The player's lower or full resolution, whatever the frames' speed.
+    std::optional<double> chosen;
     int quiet = 0;
     bool stopped = false;
 };
@@ -49,6 +54,20 @@ int wake(void*, SDL_Event* event) {
 
 }  // namespace
 
+bool pictureChoosable() {
+    return true;
+}
+
+void choosePicture(Settings::Picture picture) {
+    Frames& f = frames();
+    f.chosen.reset();
+    if (picture == Settings::Picture::kLow) f.chosen = DrawScale::kLowest;
+    if (picture == Settings::Picture::kFull) f.chosen = 1.0;
+    // Automatic starts afresh at full resolution and judges the frames from there.
+    f.scale = DrawScale{};
+    applyDrawScale(f.chosen.value_or(f.scale.factor()));
+}
+
 void frameTheWindow(Window& window) {
     frames().window = &window;
     SDL_AddEventWatch(wake, nullptr);
@@ -56,7 +75,7 @@ void frameTheWindow(Window& window) {
 
 void frameShown(double now_ms) {
     Frames& f = frames();
-    bool judged = !f.scale_held && f.last_ms > 0;
+    bool judged = !f.scale_held && !f.chosen && f.last_ms > 0;
     if (judged && f.scale.frameShown((now_ms - f.last_ms) / 1000.0)) applyDrawScale(f.scale.factor());
     f.last_ms = now_ms;
     // A paused game looks the same until something happens: no frames until then.
@@ -76,7 +95,8 @@ EMSCRIPTEN_KEEPALIVE void eh_web_pause() {
 }
 
 EMSCRIPTEN_KEEPALIVE double eh_web_draw_scale() {
-    return eh::frames().scale.factor();
+    const eh::Frames& f = eh::frames();
+    return f.chosen.value_or(f.scale.factor());
 }
 
 // Holding starts the scale afresh at full resolution; letting go judges the frames from then on.
@@ -85,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE void eh_web_hold_draw_scale(int held) {
     f.scale_held = held != 0;
     if (!f.scale_held) return;
     f.scale = eh::DrawScale{};
-    eh::applyDrawScale(f.scale.factor());
+    eh::applyDrawScale(f.chosen.value_or(f.scale.factor()));
 }
 
 }  // extern "C"

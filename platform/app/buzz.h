@@ -5,5 +5,9 @@
 namespace eh {
 
 void buzz(int milliseconds);
+// Whether there is anything here to buzz: a browser that vibrates, a game controller that rumbles.
+bool canBuzz();
+// The player's choice; off, nothing buzzes, the phone's buzz at the catch neither.
+void allowBuzz(bool allowed);
 
 }  // namespace eh

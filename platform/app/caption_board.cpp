@@ -23,8 +23,12 @@ bool CaptionBoard::on(const Audio& audio) const {
 }
 
 void CaptionBoard::toggle(const Audio& audio) {
-    chosen_ = !on(audio);
-    if (!*chosen_) lines_.clear();
+    choose(!on(audio));
+}
+
+void CaptionBoard::choose(std::optional<bool> on) {
+    chosen_ = on;
+    if (chosen_ == false) lines_.clear();
 }
 
 void CaptionBoard::hear(Audio& audio, double now) {

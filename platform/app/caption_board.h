@@ -20,6 +20,8 @@ class CaptionBoard {
     // Until the player chooses, on exactly when there is no sound output.
     bool on(const Audio& audio) const;
     void toggle(const Audio& audio);
+    // The player's choice, or none to follow the sound output again.
+    void choose(std::optional<bool> on);
     // After each game frame: the captions of the clips that started in it. Off, they are dropped.
     void hear(Audio& audio, double now);
     // The captions showing at `now`, the newest last.

@@ -5,7 +5,7 @@
 namespace eh {
 namespace {
 
-constexpr std::array kSteps{1.0, 0.8, 0.64, 0.5};
+constexpr std::array kSteps{1.0, 0.8, 0.64, DrawScale::kLowest};
 // Frames are judged by their average over this long, so one hitch (a scene loading) changes nothing.
 constexpr double kWindow = 2.0;
 // Under 40 frames a second the picture shrinks; over 50 it may grow again, after kQuickWindows in a row.

@@ -8,6 +8,9 @@ namespace eh {
 
 class DrawScale {
   public:
+    // The fewest pixels it ever draws, per side.
+    static constexpr double kLowest = 0.5;
+
     // The time since the frame before was shown; true when factor() changed with it.
     bool frameShown(double seconds);
     // The share of the display's pixels per side to draw: 1 at full resolution.

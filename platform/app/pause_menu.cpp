@@ -12,7 +12,7 @@ namespace eh {
 namespace {
 
 constexpr PauseMenu::Choice kChoices[] = {PauseMenu::Choice::kResume, PauseMenu::Choice::kCaptions,
-                                          PauseMenu::Choice::kQuit};
+                                          PauseMenu::Choice::kSettings, PauseMenu::Choice::kQuit};
 
 const char* words(PauseMenu::Choice c, bool captions_on) {
     switch (c) {
@@ -20,6 +20,8 @@ const char* words(PauseMenu::Choice c, bool captions_on) {
             return "Resume";
         case PauseMenu::Choice::kCaptions:
             return captions_on ? "Captions: On" : "Captions: Off";
+        case PauseMenu::Choice::kSettings:
+            return "Settings";
         case PauseMenu::Choice::kQuit:
             return "Quit";
         default:
@@ -57,7 +59,8 @@ std::vector<PauseMenu::Item> PauseMenu::layout(Vec2 size) const {
     Vec2 centre = safe_.at({0.5f, 0.46f}, size);
     for (Choice c : kChoices) {
         items.push_back({c, centre - half, centre + half});
-        centre.y += 16.0f * unit;
+        // Four fit on a phone on its side, the last clear of the bottom edge.
+        centre.y += 13.0f * unit;
     }
     return items;
 }

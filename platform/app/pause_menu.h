@@ -1,5 +1,6 @@
-// The pause overlay over the stopped game: Resume, the captions' switch and Quit, chosen with the mouse, a
-// finger, the keys or a gamepad; and, on touch screens, the small button in a corner that opens it.
+// The pause overlay over the stopped game: Resume, the captions' switch, the way to the settings and Quit,
+// chosen with the mouse, a finger, the keys or a gamepad; and, on touch screens, the small button in a corner
+// that opens it.
 #pragma once
 
 #include <SDL.h>
@@ -17,7 +18,7 @@ namespace eh {
 
 class PauseMenu {
   public:
-    enum class Choice { kNone, kResume, kCaptions, kQuit };
+    enum class Choice { kNone, kResume, kCaptions, kSettings, kQuit };
 
     bool shown() const { return shown_; }
     // The edges the overlay and the corner button keep out of.

@@ -99,6 +99,12 @@ void PlayerInput::letGo() {
     capture(false);
 }
 
+void PlayerInput::useSettings(const Settings& settings) {
+    look_scale_ = static_cast<float>(settings.look_speed) / 100.0f;
+    invert_look_ = settings.invert_look;
+    sticks_.setLeftHanded(settings.left_handed);
+}
+
 void PlayerInput::resized() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -242,6 +248,8 @@ void PlayerInput::apply(Engine& engine, double dt) {
     Vec2 drag = sticks_.takeDrag();
     Vec2 look = std::exchange(mouse_look_, Vec2{0.0f}) + pad_look_ * (kPadLookSpeed * static_cast<float>(dt));
     if (shown && unit > 0.0f) look += drag * (shown->lookDegrees / (100.0f * unit));
+    look *= look_scale_;
+    if (invert_look_) look.y = -look.y;
     // At the keypad the hands are on its keys (W, A, S and D among them): nobody walks away from it.
     bool keypad = engine.keyboard().isOpen();
     if (keypad) move = look = Vec2{0.0f};

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/app/settings.h"
 #include "platform/core/math.h"
 #include "platform/engine/stick_driver.h"
 #include "platform/ui/twin_stick.h"
@@ -32,6 +33,8 @@ class PlayerInput {
     void apply(Engine& engine, double dt);
     // The window lost focus or the game paused: nothing stays held, and the pointer goes free.
     void letGo();
+    // How the view turns and which half of the screen walks.
+    void useSettings(const Settings& settings);
     // The window changed size (a phone turned): fingers still down keep what they hold.
     void resized();
     // The last apply found the player walking about: on the twin stick, not at the keypad, not pinned in a
@@ -53,6 +56,8 @@ class PlayerInput {
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Vec2 pad_move_{0.0f}, pad_look_{0.0f};
     Vec2 mouse_look_{0.0f};
+    float look_scale_ = 1.0f;
+    bool invert_look_ = false;
     bool playing_ = false;
     bool walking_ = false;
     bool captured_ = false;

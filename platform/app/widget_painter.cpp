@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/render/scene_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/settings_gear.h"
 #include "platform/ui/text_label.h"
 
 namespace eh {
@@ -64,6 +66,24 @@ float part(const std::vector<float>& v, std::size_t i, float fallback) {
 ImVec2 anchorPoint(const std::vector<float>& anchor, const SafeArea& safe, float width, float height) {
     Vec2 at = safe.at({part(anchor, 0, 0.5f), part(anchor, 1, 0.5f)}, {width, height});
     return {at.x, at.y};
+}
+
+// Teeth round a wheel with a hole: the settings, in any language.
+void drawGear(ImDrawList& list, ImVec2 min, ImVec2 max) {
+    ImVec2 c = middle(min, max);
+    float r = std::min(max.x - min.x, max.y - min.y) * 0.3f;
+    ImU32 ink = colour(0.92f, 0.92f, 0.92f);
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth; ++i) {
+        float a = static_cast<float>(i) * 6.2831853f / kTeeth;
+        ImVec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+        float w = r * 0.22f, in = r * 0.7f, out = r * 1.22f;
+        list.AddQuadFilled({c.x + along.x * in - across.x * w, c.y + along.y * in - across.y * w},
+                           {c.x + along.x * out - across.x * w, c.y + along.y * out - across.y * w},
+                           {c.x + along.x * out + across.x * w, c.y + along.y * out + across.y * w},
+                           {c.x + along.x * in + across.x * w, c.y + along.y * in + across.y * w}, ink);
+    }
+    list.AddCircle(c, r * 0.72f, ink, 32, r * 0.42f);
 }
 
 ImFont* loadFont(float pixel_scale) {
@@ -251,6 +271,8 @@ void WidgetPainter::activate(Engine& engine, const Target& target) {
         keyboard.pressDone();
     } else if (target.key >= 0) {
         keyboard.type(kKeyCaptions[target.key]);
+    } else if (target.button && target.button->object().get<SettingsGear>()) {
+        settings_asked_ = true;
     } else if (target.button) {
         engine.press(*target.button);
     }
@@ -399,6 +421,10 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
             const Area& area = l.buttons[next_button++];
             auto [over, down] = state(area.target, area);
             drawPlate(list, area.min, area.max, buttonRounding(area), l.unit, over, down);
+            if (area.target.button->object().get<SettingsGear>()) {
+                drawGear(list, area.min, area.max);
+                continue;
+            }
             if (auto* caption = area.target.button->object().getInChildren<TextLabel>(true))
                 centredText(list, font_, caption->size * l.unit, middle(area.min, area.max),
                             sceneColour(caption->colour), caption->text());

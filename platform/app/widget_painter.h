@@ -50,6 +50,8 @@ class WidgetPainter {
     void pressFocused();
     // The caption of what the last paint drew the focus on; empty when it showed nowhere.
     const std::string& focused() const { return focused_text_; }
+    // Whether the settings gear was pressed since the last call.
+    bool takeSettingsAsked() { return std::exchange(settings_asked_, false); }
     // The smallest height in points a finger can hit, for the display the window is on.
     void setFingertip(float points) { fingertip_ = points; }
     // The edges no widget may sit under; anchors are fractions of what is left.
@@ -139,6 +141,7 @@ class WidgetPainter {
     ImVec2 last_size_{};
     std::optional<TouchSticks::Stick> stick_;
     float stick_radius_ = 0.0f;
+    bool settings_asked_ = false;
 };
 
 }  // namespace eh

@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/app/buzz.h"
 #include "platform/app/centre_dot.h"
+#include "platform/app/picture_choice.h"
 #include "platform/app/player_input.h"
 #include "platform/app/widget_painter.h"
 #include "platform/app/world_text.h"
@@ -25,6 +28,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_view.h"
 #include "platform/render/shaders.h"
+#include "platform/store/store.h"
 
 namespace eh {
 
@@ -191,10 +195,72 @@ void Window::setAway(bool away) {
     away_ = away;
 }
 
-bool Window::pauseTakes(const SDL_Event& e, Engine& engine, bool& quit) {
+void Window::keepSettingsIn(Store& store, std::ostream& log) {
+    settings_store_ = &store;
+    Settings was = settings_;
+    settings_ = readSettings(store, log);
+    useSettings(was);
+}
+
+void Window::useSettings(const Settings& was) {
+    input_->useSettings(settings_);
+    captions_.choose(settings_.captions);
+    allowBuzz(settings_.vibration);
+    if (settings_.picture != was.picture) choosePicture(settings_.picture);
+}
+
+void Window::change(const Settings& settings) {
+    Settings was = std::exchange(settings_, settings);
+    useSettings(was);
+    if (settings_store_) keepSettings(*settings_store_, settings_);
+}
+
+void Window::toggleCaptions(Engine& engine) {
+    Settings s = settings_;
+    s.captions = !captions_.on(engine.audio());
+    change(s);
+}
+
+void Window::sendVolume(Engine& engine) {
+    AudioOutput* sound = engine.audio().output();
+    if (!sound || (sound == volume_output_ && settings_.volume == volume_sent_)) return;
+    sound->setVolume(static_cast<float>(settings_.volume) / static_cast<float>(Settings::kLoudest));
+    volume_output_ = sound;
+    volume_sent_ = settings_.volume;
+}
+
+Vec2 Window::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::openSettings(bool from_pause) {
+    input_->letGo();
+    pause_.hide();
+    back_to_pause_ = from_pause;
+    settings_page_.show({pictureChoosable(), canBuzz()});
+}
+
+bool Window::settingsTake(const SDL_Event& e, Engine& engine) {
+    if (!settings_page_.shown()) return false;
+    Settings s = settings_;
+    switch (settings_page_.handle(e, size(), s, captions_.on(engine.audio()))) {
+        case SettingsPage::Result::kChanged:
+            change(s);
+            break;
+        case SettingsPage::Result::kBack:
+            settings_page_.hide();
+            if (back_to_pause_) pause_.show();
+            break;
+        case SettingsPage::Result::kNone:
+            break;
+    }
+    return true;
+}
+
+bool Window::pauseTakes(const SDL_Event& e, Engine& engine, bool& quit) {
+    Vec2 size = this->size();
     if (!pause_.shown()) {
         bool opens = false;
         if (!pause_.cornerTakes(e, size, opens)) return false;
@@ -206,7 +272,10 @@ bool Window::pauseTakes(const SDL_Event& e, Engine& engine, bool& quit) {
             pause_.hide();
             break;
         case PauseMenu::Choice::kCaptions:
-            captions_.toggle(engine.audio());
+            toggleCaptions(engine);
+            break;
+        case PauseMenu::Choice::kSettings:
+            openSettings(true);
             break;
         case PauseMenu::Choice::kQuit:
             quit = true;
@@ -246,6 +315,7 @@ bool Window::handleEvents(Engine& engine) {
             }
             continue;
         }
+        if (settingsTake(e, engine)) continue;
         bool quit = false;
         if (pauseTakes(e, engine, quit)) {
             if (quit) return false;
@@ -256,7 +326,7 @@ bool Window::handleEvents(Engine& engine) {
                 pause();
                 break;
             case PlayerInput::Request::kCaptions:
-                captions_.toggle(engine.audio());
+                toggleCaptions(engine);
                 break;
             case PlayerInput::Request::kNone:
                 break;
@@ -293,6 +363,7 @@ bool Window::captionsOn(Engine& engine) const {
 }
 
 std::string Window::focused(Engine& engine) const {
+    if (settings_page_.shown()) return settings_page_.focused(settings_, captionsOn(engine));
     return pause_.shown() ? pause_.focused(captionsOn(engine)) : painter_->focused();
 }
 
@@ -322,6 +393,7 @@ void Window::draw(Engine& engine) {
     if (input_->walking() && !paused()) paintCentreDot();
     captions_.paint(engine.time(), safe_);
     pause_.paint(captions_.on(engine.audio()));
+    settings_page_.paint(settings_, captions_.on(engine.audio()));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -354,6 +426,7 @@ Outcome Window::writeScreenshot(Engine& engine, const std::filesystem::path& fil
 
 bool Window::step(Engine& engine, double dt) {
     if (!handleEvents(engine)) return false;
+    sendVolume(engine);
     if (AudioOutput* sound = engine.audio().output(); sound && sound_held_ != paused()) {
         sound_held_ = paused();
         sound->setPaused(sound_held_);
@@ -371,6 +444,8 @@ bool Window::step(Engine& engine, double dt) {
         }
     }
     draw(engine);
+    // The menu's gear, pressed in the paint just done.
+    if (painter_->takeSettingsAsked()) openSettings(false);
     SDL_GL_SwapWindow(window_);
     return true;
 }

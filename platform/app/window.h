@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 #include "platform/app/caption_board.h"
 #include "platform/app/pause_menu.h"
 #include "platform/app/safe_area.h"
+#include "platform/app/settings.h"
+#include "platform/app/settings_page.h"
 #include "platform/core/outcome.h"
 #include "platform/render/world_letters.h"
 
@@ -21,9 +24,11 @@ union SDL_Event;
 
 namespace eh {
 
+class AudioOutput;
 class Engine;
 class PlayerInput;
 class Renderer;
+class Store;
 class WidgetPainter;
 
 // The window could not open; what() is SDL's or OpenGL's reason.
@@ -41,6 +46,11 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Reads the player's settings from `store`, uses them, and keeps every change there. A stored value that
+    // cannot be used is said on `log`, which must outlive the window.
+    void keepSettingsIn(Store& store, std::ostream& log);
+    const Settings& settings() const { return settings_; }
+    bool settingsShown() const { return settings_page_.shown(); }
     // Writes the window as a PNG at the first frame whose game time reaches `seconds`, and ends the loop
     // there.
     void screenshotAt(std::filesystem::path file, double seconds);
@@ -63,7 +73,7 @@ class Window {
     void draw(Engine& engine);
     // Game time stands still: the pause overlay shows, or the window is minimised or out of focus (and shows
     // the overlay when the player comes back).
-    bool paused() const { return away_ || pause_.shown(); }
+    bool paused() const { return away_ || pause_.shown() || settings_page_.shown(); }
     // The window went out of sight (minimised, out of focus, a page in a hidden tab) or came back. Whoever
     // comes back finds the pause overlay, not a game already running on.
     void setAway(bool away);
@@ -101,6 +111,16 @@ class Window {
     // Whether the event was for the pause overlay, open or about to open; false on the player's Quit too, in
     // `quit`.
     bool pauseTakes(const SDL_Event& event, Engine& engine, bool& quit);
+    // Whether the event was for the settings page, which shows.
+    bool settingsTake(const SDL_Event& event, Engine& engine);
+    Vec2 size() const;
+    // Opens the settings page; going back from it comes back to the pause overlay when it came from there.
+    void openSettings(bool from_pause);
+    // Uses `settings` at once and keeps them.
+    void change(const Settings& settings);
+    void toggleCaptions(Engine& engine);
+    void useSettings(const Settings& was);
+    void sendVolume(Engine& engine);
     Picture readBack() const;
 
     SDL_Window* window_ = nullptr;
@@ -117,6 +137,13 @@ class Window {
     // Whether the sounds on the device are held for a pause.
     bool sound_held_ = false;
     PauseMenu pause_;
+    SettingsPage settings_page_;
+    bool back_to_pause_ = false;
+    Settings settings_;
+    Store* settings_store_ = nullptr;
+    // The volume the sound output was last given, and which output it was.
+    const AudioOutput* volume_output_ = nullptr;
+    int volume_sent_ = -1;
     CaptionBoard captions_;
     SafeArea safe_;
     std::optional<Screenshot> screenshot_;

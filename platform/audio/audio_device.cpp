@@ -107,6 +107,14 @@ class OpenAlOutput final : public AudioOutput {
         }
     }
 
+    void setVolume(float volume) override { alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f)); }
+
+    float volume() const override {
+        ALfloat gain = 1.0f;
+        alGetListenerf(AL_GAIN, &gain);
+        return gain;
+    }
+
     void moveSource(const AudioSource& source, Vec3 position) override {
         if (Voice* v = voiceOf(source)) alSourcefv(v->source, AL_POSITION, toAl(position).data());
     }

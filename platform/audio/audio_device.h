@@ -26,6 +26,9 @@ class AudioOutput {
     virtual void stopAll() = 0;
     // While the game is paused every sound holds still, and goes on from where it was when play resumes.
     virtual void setPaused(bool) {}
+    // The loudness of the whole mix, 0 (silent) to 1 (as made).
+    virtual void setVolume(float) {}
+    virtual float volume() const { return 1.0f; }
     virtual void moveSource(const AudioSource& source, Vec3 position) = 0;
     virtual void setListener(Vec3 position, Vec3 forward, Vec3 up) = 0;
     // Where the source is heard while its clip still sounds; nothing once it has ended or been stopped.

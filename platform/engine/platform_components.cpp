@@ -13,6 +13,7 @@
 #include "platform/render/model.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/settings_gear.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/twin_stick.h"
 
@@ -43,6 +44,7 @@ void registerPlatformComponents(Registry& registry, const ClipSet& clips) {
         .field("offset", &Button::offset, kScreenPoint)
         .field("size", &Button::size, kScreenSize)
         .field("key", &Button::key);
+    registry.add<SettingsGear>("SettingsGear");
     registry.add<TwinStick>("TwinStick")
         .ref("player", &TwinStick::player)
         .field("radius", &TwinStick::radius)

@@ -15,11 +15,11 @@ bool TwinStick::shown() const {
 
 void TouchSticks::down(std::int64_t finger, Vec2 at, float screen_width) {
     up(finger);
-    bool left = at.x < screen_width / 2;
+    bool walks = (at.x < screen_width / 2) != left_handed_;
     bool stick_free = std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.moves; });
     // A second thumb on the walking half is not the look half's: it turns nothing.
-    if (left && !stick_free) return;
-    fingers_.push_back({finger, left, at, at});
+    if (walks && !stick_free) return;
+    fingers_.push_back({finger, walks, at, at});
 }
 
 void TouchSticks::moved(std::int64_t finger, Vec2 at) {

@@ -1,6 +1,7 @@
 // The on-screen twin-stick control: the left half of the screen walks, with a stick centred where the thumb
-// lands, the right half turns the view as a finger drags. The engine hands its input to the player's walking
-// controller while its object shows on an enabled canvas; hidden, it gives no input.
+// lands, the right half turns the view as a finger drags (the other way round for a left-handed player). The
+// engine hands its input to the player's walking controller while its object shows on an enabled canvas;
+// hidden, it gives no input.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +32,17 @@ class TwinStick : public Component {
 // Fingers on the twin stick, by the ids the touch screen gives them, in window points.
 class TouchSticks {
   public:
-    // A finger that lands on the left half takes the move stick if it is free, and is let be if not; one on
-    // the right half drags the view. Either keeps its part wherever it goes.
+    // A finger that lands on the walking half (the left, or the right for a left-handed player) takes the
+    // move stick if it is free, and is let be if not; one on the other half drags the view. Either keeps its
+    // part wherever it goes.
     void down(std::int64_t finger, Vec2 at, float screen_width);
     void moved(std::int64_t finger, Vec2 at);
     // The screen changed shape under the fingers still down: each one's next move only finds it again.
     void rebase();
     void up(std::int64_t finger);
     void clear();
+    // Fingers already down keep their parts.
+    void setLeftHanded(bool left_handed) { left_handed_ = left_handed; }
     bool holds(std::int64_t finger) const;
 
     // x right, y forward, each in [-1, 1]; `radius` in points is a full step.
@@ -61,6 +65,7 @@ class TouchSticks {
     };
     std::vector<Finger> fingers_;
     Vec2 drag_{0.0f};
+    bool left_handed_ = false;
 };
 
 }  // namespace eh

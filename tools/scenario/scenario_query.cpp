@@ -1,4 +1,6 @@
 // What a scenario can ask of the game: see the query table in docs/scenarios.md.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "game/game.h"
@@ -50,6 +52,7 @@ std::optional<std::string> objectQuery(const ScenarioLine& l, const eh::SceneObj
     if (what == "active") return flag(o.activeInHierarchy());
     if (what == "position") return vecText(o.position());
     if (what == "yaw") return numberText(eh::yawOf(o.rotation()));
+    if (what == "pitch") return numberText(glm::degrees(std::asin(std::clamp(-o.forward().y, -1.0f, 1.0f))));
     if (what == "parent") return o.parent() ? o.parent()->name() : "none";
     if (what == "playing") return flag(componentNamed<eh::AudioSource>(l, o, name, "sound").isPlaying());
     if (what == "text") return componentNamed<eh::TextLabel>(l, o, name, "text label").text();

@@ -212,6 +212,26 @@ TEST(OpenAlOutput, PlaysStopsAndPlacesSoundsAroundTheListenerOnTheNullDevice) {
     EXPECT_EQ(playingVoice(), 0u);
 }
 
+// The player's volume is the listener's gain: every voice, playing or not yet started, is heard through it.
+TEST(OpenAlOutput, TheVolumeIsTheWholeMixsGainAndZeroSilencesIt) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::ostringstream errors;
+    std::unique_ptr<eh::AudioOutput> device = eh::openSoundDevice(eh::gameSounds(), errors);
+    if (!device) GTEST_SKIP() << errors.str();
+    EXPECT_EQ(device->volume(), 1.0f);
+    struct Case {
+        float asked, gain;
+    };
+    const Case cases[] = {{0.4f, 0.4f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {-1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        device->setVolume(c.asked);
+        EXPECT_FLOAT_EQ(device->volume(), c.gain) << c.asked;
+        ALfloat gain = -1.0f;
+        alGetListenerf(AL_GAIN, &gain);
+        EXPECT_FLOAT_EQ(gain, c.gain) << c.asked;
+    }
+}
+
 TEST(OpenAlOutput, WithNoSoundDeviceTheGameSaysSoInOneLineAndGetsNoOutput) {
     // OpenAL Soft reads its drivers once a process: this holds when the test runs in a process of its own,
     // as CTest runs it.

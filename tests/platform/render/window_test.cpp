@@ -328,9 +328,9 @@ TEST_F(WindowTest, EscapePausesAndQuitLeavesTheGame) {
     EXPECT_FALSE(window_->paused());
     EXPECT_GT(mean(window_->capture(engine()), {0, 0, 1, 1}), lit * 1.3f);
 
+    // Quit is the last of Resume, the captions, the settings and Quit.
     key(SDLK_ESCAPE);
-    key(SDLK_DOWN);
-    key(SDLK_DOWN);
+    for (int i = 0; i < 3; ++i) key(SDLK_DOWN);
     EXPECT_TRUE(window_->step(engine(), kDt));
     EXPECT_EQ(window_->focused(engine()), "Quit");
     key(SDLK_RETURN);

@@ -48,6 +48,30 @@ TEST(TouchSticksTest, TheLeftHalfWalksAndTheRightHalfLooks) {
 
 // The phone turns under two fingers: window points jump though neither finger moved. The view does not turn,
 // and the stick walks on as it was pushed.
+// Left-handed, the halves swap: the right walks, the left looks. A finger already down keeps its part when
+// the player changes hands, and the next one down goes by the new halves.
+TEST(TouchSticksTest, ForALeftHandedPlayerTheRightHalfWalksAndTheLeftHalfLooks) {
+    eh::TouchSticks sticks;
+    sticks.down(1, {200, 400}, kWidth);
+    sticks.setLeftHanded(true);
+    sticks.moved(1, {230, 400});
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.6f, 0.0f}));
+    sticks.up(1);
+
+    sticks.down(2, {700, 400}, kWidth);
+    sticks.moved(2, {700, 350});
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.0f, 1.0f}));
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{0, 0}));
+    sticks.down(3, {300, 200}, kWidth);
+    sticks.moved(3, {320, 210});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{20, 10}));
+    // A second thumb on the walking half turns nothing.
+    sticks.down(4, {900, 200}, kWidth);
+    sticks.moved(4, {950, 200});
+    EXPECT_EQ(sticks.takeDrag(), (eh::Vec2{0, 0}));
+    EXPECT_EQ(sticks.move(kRadius), (eh::Vec2{0.0f, 1.0f}));
+}
+
 TEST(TouchSticksTest, ATurnOfTheScreenIsNoDragAndNoNewPush) {
     eh::TouchSticks sticks;
     sticks.down(1, {200, 400}, kWidth);
