@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 
+#include "interaction/door_turns.h"
 #include "tests/support/house_test.h"
 
 namespace {
@@ -60,6 +62,12 @@ TEST_P(DoorsTest, OpensInItsOwnSenseAndClosesBackTheWayItCame) {
     toggle(c, "Open", !c.flipsAtPress);
     EXPECT_FALSE(*c.kinni);
     EXPECT_NEAR(turned(shut, yaw(c.leaf)), c.opens, 1.7f);
+    // The door table, which the floor plan draws from, says the same of the leaf.
+    const DoorTurn* table = nullptr;
+    for (const DoorTurn& t : kDoorTurns)
+        if (std::string_view(t.leaf) == c.leaf) table = &t;
+    ASSERT_NE(table, nullptr) << c.leaf << " is not in the door table";
+    EXPECT_NEAR(turned(shut, yaw(c.leaf)), table->degrees() * static_cast<float>(table->opens), 1.7f);
 
     toggle(c, "Close", c.flipsAtPress);
     EXPECT_TRUE(*c.kinni);
