@@ -14,6 +14,7 @@
 #include "game/sounds.h"
 #include "platform/app/browser_loop.h"
 #include "platform/app/browser_web_opener.h"
+#include "platform/app/page_message.h"
 #include "platform/app/window.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/program_name.h"
@@ -79,9 +80,12 @@ int main() {
         eh::runInBrowser(*page.window, page.game->engine());
         return 0;
     } catch (const eh::WindowError& e) {
-        std::cerr << "escape-house: cannot draw in this browser: " << e.what() << '\n';
+        eh::stopWithMessage(
+            std::string("cannot draw in this browser: ") + e.what(),
+            "This browser cannot draw the game: WebGL2 is turned off or missing. Try a current "
+            "Chrome, Safari or Firefox.");
     } catch (const eh::SceneError& e) {
-        std::cerr << "escape-house: " << e.what() << '\n';
+        eh::stopForScene(e);
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "app/window_driver.h"
 
 #include <charconv>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/app/window.h"
@@ -67,6 +68,12 @@ std::optional<std::string> WindowDriver::query(const std::string& q) const {
     if (q == "paused") return window_.pauseShown() ? "true" : "false";
     if (q == "captions") return window_.captionsOn(e) ? "on" : "off";
     if (q == "caption") return joined(window_.captions(e));
+    if (q == "widgets") {
+        std::ostringstream out;
+        for (auto& [min, max] : window_.widgetsShown(e))
+            out << (out.tellp() > 0 ? " / " : "") << min.x << ' ' << min.y << ' ' << max.x << ' ' << max.y;
+        return out.tellp() > 0 ? out.str() : "none";
+    }
     if (q == "focus") {
         std::string f = window_.focused(e);
         return f.empty() ? "none" : f;

@@ -13,6 +13,12 @@ Module["preRun"].push(function () {
     })
     .catch(function (e) {
       err("escape-house: the walk mesh cannot start: " + e);
+      // The doctor cannot walk without it: in the page the game stops here and says so (web/messages.js).
+      if (Module["ehFatal"]) {
+        Module["ehFatal"]("The game did not arrive whole: the files the doctor finds his way with are " +
+          "missing. Reload the page to fetch them again.");
+        return;
+      }
       removeRunDependency("recast");
     });
 });

@@ -72,33 +72,84 @@ Module["preRun"].push(function () {
   };
 })();
 
-// The load screen: the packed scenes' download as a bar, then the files still being set up; it goes at the
-// game's first frame.
+// The load screen: the downloads of the program and of the packed scenes as a bar, then the files still being
+// set up; it goes at the game's first frame.
 (function () {
   var screen = document.getElementById("loading");
   if (!screen) return;
   var fill = screen.querySelector(".loading-fill");
   var percent = screen.querySelector(".loading-percent");
-  var downloaded = 0, mostWaiting = 0, waiting = 0;
+  // Bytes on the wire of each download, by name: what a slow network makes the player wait for.
+  var downloads = {};
+  var mostWaiting = 0, waiting = 0;
+  function downloaded() {
+    var loaded = 0, total = 0;
+    for (var name in downloads) {
+      loaded += downloads[name].loaded;
+      total += downloads[name].total;
+    }
+    return total > 0 ? Math.min(1, loaded / total) : 0;
+  }
   function show() {
-    // The download is most of the wait; setting up what arrived is the rest.
+    // The downloads are most of the wait; setting up what arrived is the rest.
     var setUp = mostWaiting ? (mostWaiting - waiting) / mostWaiting : 0;
-    var p = Math.floor(90 * downloaded + 10 * setUp);
+    var p = Math.floor(90 * downloaded() + 10 * setUp);
     fill.style.width = p + "%";
     percent.textContent = p + "%";
     screen.setAttribute("aria-valuenow", String(p));
   }
+  function progress(name, loaded, total) {
+    if (total > 0) downloads[name] = { loaded: loaded, total: total };
+    show();
+  }
   Module["setStatus"] = function (text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-    if (m && +m[2] > 0) downloaded = Math.min(1, m[1] / m[2]);
-    show();
+    if (m) progress("data", +m[1], +m[2]);
   };
   Module["monitorRunDependencies"] = function (left) {
     mostWaiting = Math.max(mostWaiting, left);
     waiting = left;
-    if (left === 0) downloaded = 1;
     show();
   };
+
+  // The program itself, fetched here so that its download shows on the bar: the browser's own fetch says
+  // nothing while it runs. Its size is written in here once it is built (cmake/program_size.cmake), so that
+  // a download that does not say its length (compressed on the fly) still shows. Failing, it stops the page
+  // with the reason (web/messages.js).
+  var programBytes = Number("@EH_PROGRAM_BYTES@");
+  Module["instantiateWasm"] = function (imports, receive) {
+    fetch("index.wasm", { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      var total = programBytes || Number(response.headers.get("content-length")) || 0;
+      var loaded = 0;
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (stream) {
+          return reader.read().then(function (part) {
+            if (part.done) {
+              stream.close();
+              return;
+            }
+            loaded += part.value.length;
+            progress("program", loaded, total);
+            stream.enqueue(part.value);
+          });
+        },
+      });
+      var program = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(program, imports);
+      return program.arrayBuffer().then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      });
+    }).then(function (made) {
+      // A program of another build may even instantiate, and fail only as its exports are taken up.
+      receive(made.instance, made.module);
+    }).catch(function (e) {
+      abort("index.wasm: " + e);
+    });
+    return {};
+  };
+
   (function untilFirstFrame() {
     if (Module["calledRun"] && Module["_eh_frames"] && Module["_eh_frames"]() > 0) {
       screen.classList.add("gone");
@@ -108,14 +159,41 @@ Module["preRun"].push(function () {
   })();
 })();
 
+// The edges of the screen a notch, a rounded corner or the home bar cover, in CSS pixels: top, right, bottom,
+// left, as page.css's --safe-* give them. Read again when the page changes size (a phone turned round).
+(function () {
+  var insets = [0, 0, 0, 0];
+  function read() {
+    var probe = document.getElementById("safe-area");
+    if (!probe) return;
+    var style = getComputedStyle(probe);
+    insets = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"].map(function (side) {
+      return parseFloat(style[side]) || 0;
+    });
+  }
+  addEventListener("resize", read);
+  addEventListener("orientationchange", read);
+  read();
+  Module["ehSafeArea"] = function () {
+    return insets;
+  };
+})();
+
 // What the first touch unlocks: browsers give full screen and sound only to a player's gesture.
 (function () {
   var asked = false;
+  // WebKit also holds the sound "interrupted" after a call or a spell in the background, and an older one
+  // unlocks it only for a sound started inside the gesture: a sample of silence serves.
   function resumeSound() {
     if (typeof AL === "undefined") return;
     for (var id in AL.contexts) {
-      var ctx = AL.contexts[id];
-      if (ctx && ctx.audioCtx && ctx.audioCtx.state === "suspended") ctx.audioCtx.resume();
+      var ctx = AL.contexts[id] && AL.contexts[id].audioCtx;
+      if (!ctx || ctx.state === "running" || ctx.state === "closed") continue;
+      if (ctx.resume) ctx.resume();
+      var silence = ctx.createBufferSource();
+      silence.buffer = ctx.createBuffer(1, 1, ctx.sampleRate);
+      silence.connect(ctx.destination);
+      silence.start(0);
     }
   }
   function askFullScreen() {
@@ -123,10 +201,12 @@ Module["preRun"].push(function () {
     asked = true;
     var page = document.documentElement;
     var ask = page.requestFullscreen || page.webkitRequestFullscreen;
-    if (!ask || document.fullscreenElement) return;
-    // Refused on some phones (an iPhone's Safari); the game plays as well in the browser's frame.
-    var answer = ask.call(page, { navigationUI: "hide" });
-    if (answer && answer.catch) answer.catch(function () {});
+    if (!ask || document.fullscreenElement || document.webkitFullscreenElement) return;
+    // Missing or refused on some phones (an iPhone's Safari); the game plays as well in the browser's frame.
+    try {
+      var answer = ask.call(page, { navigationUI: "hide" });
+      if (answer && answer.catch) answer.catch(function () {});
+    } catch (e) {}
   }
   document.addEventListener("touchend", function () {
     askFullScreen();

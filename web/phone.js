@@ -51,10 +51,18 @@
   addEventListener("pointerdown", onTouch, true);
   addEventListener("keydown", onTouch, true);
 
-  document.addEventListener("fullscreenchange", function () {
-    if (document.fullscreenElement && screen.orientation && screen.orientation.lock)
-      screen.orientation.lock("landscape").catch(function () {});
-  });
+  // Where the lock is missing or refused (an iPhone's Safari has neither it nor full screen), the game
+  // turns with the phone.
+  function keepLandscape() {
+    if (!(document.fullscreenElement || document.webkitFullscreenElement)) return;
+    if (!screen.orientation || !screen.orientation.lock) return;
+    try {
+      var answer = screen.orientation.lock("landscape");
+      if (answer && answer.catch) answer.catch(function () {});
+    } catch (e) {}
+  }
+  document.addEventListener("fullscreenchange", keepLandscape);
+  document.addEventListener("webkitfullscreenchange", keepLandscape);
 
   // The catch: one short buzz as the doctor takes hold. Polled, as the page has no other word of it.
   var caught = false;

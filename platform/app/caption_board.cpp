@@ -48,23 +48,32 @@ std::vector<std::string> CaptionBoard::lines(double now) const {
     return shown;
 }
 
-void CaptionBoard::paint(double now) const {
+std::vector<CaptionBoard::Box> CaptionBoard::boxes(double now, Vec2 size, const SafeArea& safe) const {
     std::vector<std::string> shown = lines(now);
-    ImVec2 display = ImGui::GetIO().DisplaySize;
-    if (shown.empty() || display.x < 1.0f || display.y < 1.0f) return;
-    float unit = std::min(display.x, display.y) / 100.0f;
-    float size = 4.2f * unit, pad = 1.2f * unit, step = size + 2.6f * pad;
-    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    std::vector<Box> out;
+    if (shown.empty() || size.x < 1.0f || size.y < 1.0f) return out;
+    float unit = std::min(size.x, size.y) / 100.0f;
+    float text = 4.2f * unit, pad = 1.2f * unit, step = text + 2.6f * pad;
     ImFont* font = ImGui::GetFont();
     // The newest at the bottom, below the keypad's keys and the action buttons.
-    float y = display.y - 2.5f * unit - size / 2 - pad;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it, y -= step) {
-        ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, it->c_str());
-        ImVec2 centre{display.x / 2, y};
-        list.AddRectFilled({centre.x - extent.x / 2 - 2 * pad, centre.y - size / 2 - pad},
-                           {centre.x + extent.x / 2 + 2 * pad, centre.y + size / 2 + pad},
-                           colour(0.0f, 0.0f, 0.0f, 0.72f), pad);
-        centredText(list, font, size, centre, colour(0.96f, 0.96f, 0.92f), *it);
+    Vec2 centre = safe.at({0.5f, 1.0f}, size);
+    centre.y -= 2.5f * unit + text / 2 + pad;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it, centre.y -= step) {
+        ImVec2 extent = font->CalcTextSizeA(text, FLT_MAX, 0.0f, it->c_str());
+        Vec2 half{extent.x / 2 + 2 * pad, text / 2 + pad};
+        out.insert(out.begin(), {*it, centre - half, centre + half, text});
+    }
+    return out;
+}
+
+void CaptionBoard::paint(double now, const SafeArea& safe) const {
+    ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    for (const Box& b : boxes(now, {display.x, display.y}, safe)) {
+        float pad = (b.max.y - b.min.y - b.size) / 2;
+        list.AddRectFilled({b.min.x, b.min.y}, {b.max.x, b.max.y}, colour(0.0f, 0.0f, 0.0f, 0.72f), pad);
+        centredText(list, ImGui::GetFont(), b.size, {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2},
+                    colour(0.96f, 0.96f, 0.92f), b.text);
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/app/safe_area.h"
 
 namespace eh {
 
@@ -22,8 +25,16 @@ class CaptionBoard {
     void hear(Audio& audio, double now);
     // The captions showing at `now`, the newest last.
     std::vector<std::string> lines(double now) const;
-    // Between ImGui::NewFrame and ImGui::Render.
-    void paint(double now) const;
+    // Between ImGui::NewFrame and ImGui::Render: at the bottom of the safe part of the screen.
+    void paint(double now, const SafeArea& safe) const;
+    // The boxes of the captions showing at `now` on a screen `size` points big, the newest last: their text,
+    // corners and the text's size.
+    struct Box {
+        std::string text;
+        Vec2 min, max;
+        float size;
+    };
+    std::vector<Box> boxes(double now, Vec2 size, const SafeArea& safe) const;
 
   private:
     struct Line {

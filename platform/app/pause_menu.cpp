@@ -54,11 +54,10 @@ std::vector<PauseMenu::Item> PauseMenu::layout(Vec2 size) const {
     // Sized for a thumb on a phone held either way, stacked down the middle.
     Vec2 half{20.0f * unit, 5.5f * unit};
     std::vector<Item> items;
-    float y = 0.46f * size.y;
+    Vec2 centre = safe_.at({0.5f, 0.46f}, size);
     for (Choice c : kChoices) {
-        Vec2 centre{size.x / 2, y};
         items.push_back({c, centre - half, centre + half});
-        y += 16.0f * unit;
+        centre.y += 16.0f * unit;
     }
     return items;
 }
@@ -67,7 +66,14 @@ PauseMenu::Item PauseMenu::corner(Vec2 size) const {
     float unit = unitOf(size);
     // Out of the way of the stick, the look area's drags and the action buttons, and easy for a thumb.
     float side = std::max(9.0f * unit, 40.0f), margin = 2.0f * unit;
-    return {Choice::kNone, {size.x - margin - side, margin}, {size.x - margin, margin + side}};
+    float right = size.x - safe_.right - margin, top = safe_.top + margin;
+    return {Choice::kNone, {right - side, top}, {right, top + side}};
+}
+
+std::optional<std::pair<Vec2, Vec2>> PauseMenu::cornerShown(Vec2 size) const {
+    if (shown_ || !touch_) return std::nullopt;
+    Item c = corner(size);
+    return std::pair{c.min, c.max};
 }
 
 PauseMenu::Choice PauseMenu::at(Vec2 p, Vec2 size) const {
@@ -182,7 +188,8 @@ void PauseMenu::paint(bool captions_on) {
     }
     // The stopped game stays in sight behind a veil.
     list.AddRectFilled({0, 0}, display, colour(0.0f, 0.0f, 0.0f, 0.62f));
-    centredText(list, font, 10.0f * unit, {size.x / 2, 0.27f * size.y}, colour(0.85f, 0.1f, 0.1f), "Paused");
+    centredText(list, font, 10.0f * unit, im(safe_.at({0.5f, 0.27f}, size)), colour(0.85f, 0.1f, 0.1f),
+                "Paused");
     std::vector<Item> items = layout(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];

@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/focus_step.h"
+#include "platform/app/safe_area.h"
 #include "platform/core/math.h"
 
 namespace eh {
@@ -17,6 +20,10 @@ class PauseMenu {
     enum class Choice { kNone, kResume, kCaptions, kQuit };
 
     bool shown() const { return shown_; }
+    // The edges the overlay and the corner button keep out of.
+    void setSafeArea(SafeArea safe) { safe_ = safe; }
+    // Where the corner button is in a window `size` points big, while it shows on a touch screen.
+    std::optional<std::pair<Vec2, Vec2>> cornerShown(Vec2 size) const;
     // Opens with the focus on Resume.
     void show();
     void hide() { shown_ = false; }
@@ -53,6 +60,7 @@ class PauseMenu {
     // Fingers have touched the window: it is a touch screen, which has no Escape key.
     bool touch_ = false;
     bool corner_held_ = false;
+    SafeArea safe_;
 };
 
 }  // namespace eh

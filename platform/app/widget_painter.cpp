@@ -54,8 +54,9 @@ float part(const std::vector<float>& v, std::size_t i, float fallback) {
     return i < v.size() ? v[i] : fallback;
 }
 
-ImVec2 anchorPoint(const std::vector<float>& anchor, float width, float height) {
-    return {part(anchor, 0, 0.5f) * width, part(anchor, 1, 0.5f) * height};
+ImVec2 anchorPoint(const std::vector<float>& anchor, const SafeArea& safe, float width, float height) {
+    Vec2 at = safe.at({part(anchor, 0, 0.5f), part(anchor, 1, 0.5f)}, {width, height});
+    return {at.x, at.y};
 }
 
 ImFont* loadFont(float pixel_scale) {
@@ -79,6 +80,7 @@ ImFont* loadFont(float pixel_scale) {
 
 struct WidgetPainter::Layout {
     float width = 0, height = 0;
+    SafeArea safe;
     // A hundredth of the screen's shorter side, in points.
     float unit = 0;
     std::vector<Area> buttons;
@@ -138,7 +140,18 @@ bool WidgetPainter::covers(float x, float y) const {
 std::vector<WidgetPainter::Rect> WidgetPainter::shown() const {
     std::vector<Rect> rects;
     for (const Area& a : last_areas_) rects.push_back({a.min, a.max});
+    if (stick_ && last_size_.x > 0.0f) {
+        ImVec2 c = stickCentre(safe_, {last_size_.x, last_size_.y});
+        rects.push_back(
+            {{c.x - stick_radius_, c.y - stick_radius_}, {c.x + stick_radius_, c.y + stick_radius_}});
+    }
     return rects;
+}
+
+ImVec2 WidgetPainter::stickCentre(const SafeArea& safe, Vec2 size) const {
+    // A thumb that lands under a notch or a rounded corner steers a ring drawn where it can be seen.
+    Vec2 c = safe.keepInside(stick_->centre, stick_radius_, size);
+    return {c.x, c.y};
 }
 
 void WidgetPainter::placeKeypad(Layout& l, float key) {
@@ -151,7 +164,7 @@ void WidgetPainter::placeKeypad(Layout& l, float key) {
     float panel_h = grid_h + l.typed_size * 1.5f + 3 * margin;
     // In the top left corner: the buttons stand along the right edge and what the player holds low on the
     // right.
-    ImVec2 panel_min{2 * l.unit, 2 * l.unit};
+    ImVec2 panel_min{l.safe.left + 2 * l.unit, l.safe.top + 2 * l.unit};
     l.panel = {{}, panel_min, {panel_min.x + panel_w, panel_min.y + panel_h}};
     l.typed_centre = {panel_min.x + panel_w / 2, panel_min.y + margin + l.typed_size * 0.75f};
     ImVec2 grid_min{panel_min.x + margin, l.panel.max.y - margin - grid_h};
@@ -168,6 +181,7 @@ WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
     l.width = display.x;
     l.height = display.y;
     l.unit = std::min(l.width, l.height) / 100.0f;
+    l.safe = safe_;
     for (auto& object : engine.scene().objects()) {
         auto* button = object->get<Button>();
         if (!button) continue;
@@ -180,7 +194,7 @@ WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
             w *= fingertip_ / h;
             h = fingertip_;
         }
-        ImVec2 at = anchorPoint(button->anchor, l.width, l.height);
+        ImVec2 at = anchorPoint(button->anchor, l.safe, l.width, l.height);
         ImVec2 min{at.x + part(button->offset, 0, 0.0f) * l.unit - part(button->pivot, 0, 0.5f) * w,
                    at.y + part(button->offset, 1, 0.0f) * l.unit - part(button->pivot, 1, 0.5f) * h};
         l.buttons.push_back({{button}, min, {min.x + w, min.y + h}});
@@ -190,7 +204,9 @@ WidgetPainter::Layout WidgetPainter::layout(Engine& engine) const {
         // Keys a thumb can hit on a phone, smaller where the screen or the buttons leave no room, but never
         // smaller than a fingertip.
         auto room = [&] {
-            if (l.panel.max.x > l.width - 2 * l.unit || l.panel.max.y > l.height - 2 * l.unit) return false;
+            if (l.panel.max.x > l.width - l.safe.right - 2 * l.unit ||
+                l.panel.max.y > l.height - l.safe.bottom - 2 * l.unit)
+                return false;
             return std::none_of(l.buttons.begin(), l.buttons.end(),
                                 [&](const Area& b) { return l.panel.overlaps(b); });
         };
@@ -373,7 +389,7 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
             size *= kStageDepth / depth;
         }
         // A soft dark shadow first, so that a line over a lit wall still reads.
-        ImVec2 at = anchorPoint(label->anchor, l.width, l.height);
+        ImVec2 at = anchorPoint(label->anchor, l.safe, l.width, l.height);
         float drop = std::max(1.0f, size * 0.06f);
         ImU32 text = sceneColour(label->colour);
         float alpha = static_cast<float>((text >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
@@ -384,7 +400,7 @@ void WidgetPainter::draw(Engine& engine, const Layout& l) const {
 
     if (stick_) {
         // A ring where the thumb landed and a knob under it, faint so the room still shows through.
-        ImVec2 c{stick_->centre.x, stick_->centre.y};
+        ImVec2 c = stickCentre(l.safe, {l.width, l.height});
         Vec2 d = stick_->thumb - stick_->centre;
         if (float len = glm::length(d); len > stick_radius_ && len > 0.0f) d *= stick_radius_ / len;
         ImVec2 knob{c.x + d.x, c.y + d.y};
@@ -417,6 +433,7 @@ void WidgetPainter::paint(Engine& engine) {
     // Acting may have opened or closed the keypad; draw what is true now.
     Layout now = layout(engine);
     last_areas_ = now.buttons;
+    last_size_ = {now.width, now.height};
     if (now.keypad) last_areas_.push_back(now.panel);
     // A minimised window has no size; there is nothing to draw into.
     if (now.width < 1.0f || now.height < 1.0f) return;

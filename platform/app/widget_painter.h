@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/focus_step.h"
+#include "platform/app/safe_area.h"
 #include "platform/ui/twin_stick.h"
 
 namespace eh {
@@ -41,9 +42,12 @@ class WidgetPainter {
     const std::string& focused() const { return focused_text_; }
     // The smallest height in points a finger can hit, for the display the window is on.
     void setFingertip(float points) { fingertip_ = points; }
+    // The edges no widget may sit under; anchors are fractions of what is left.
+    void setSafeArea(SafeArea safe) { safe_ = safe; }
     // Whether the last paint put a widget (a button or the keypad) under this point.
     bool covers(float x, float y) const;
-    // The rectangles of the widgets the last paint put on screen, buttons and keypad, in points.
+    // The rectangles of the widgets the last paint put on screen, buttons, keypad and the move stick's ring,
+    // in points.
     struct Rect {
         ImVec2 min, max;
     };
@@ -88,6 +92,8 @@ class WidgetPainter {
     void act(Engine& engine, const Layout& layout);
     void activate(Engine& engine, const Target& target);
     void draw(Engine& engine, const Layout& layout) const;
+    // Where the move stick's ring is drawn, while a thumb holds it.
+    ImVec2 stickCentre(const SafeArea& safe, Vec2 size) const;
     // What the arrows can reach: the keypad's keys, else the buttons of a screen where nobody walks.
     std::vector<const Area*> focusable(Engine& engine, const Layout& layout) const;
     const Area* focusedArea(Engine& engine, const Layout& layout) const;
@@ -103,7 +109,9 @@ class WidgetPainter {
     ImVec2 pointer_{};
     bool pointer_in_ = false;
     float fingertip_ = 44.0f;
+    SafeArea safe_;
     std::vector<Area> last_areas_;
+    ImVec2 last_size_{};
     std::optional<TouchSticks::Stick> stick_;
     float stick_radius_ = 0.0f;
 };

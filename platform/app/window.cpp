@@ -42,6 +42,13 @@ constexpr double kShortestFrame = 1.0 / 300.0;
     throw WindowError(what + SDL_GetError());
 }
 
+// What the window draws with, for its messages.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kGlName = "WebGL2";
+#else
+constexpr const char* kGlName = "OpenGL 3.3 core";
+#endif
+
 // SDL falls back to drawing off screen when there is no display, which would leave a game nobody can see
 // running for ever. Those drivers are only for someone who names them in SDL_VIDEODRIVER.
 void needDisplay() {
@@ -59,6 +66,11 @@ void checkDriver() {
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
         throw WindowError("no display (SDL found only its " + driver + " driver)");
+}
+
+// The version line of ImGui's shaders, for the context's GL flavour.
+const char* imguiGlsl() {
+    return desktopGl() ? "#version 330 core" : "#version 300 es";
 }
 
 // 9.5 mm in window points, the least a thumb hits without a second try. Displays that do not say their
@@ -98,7 +110,7 @@ Window::Window(const std::string& title, int width, int height) {
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) fail("");
         gl_context_ = SDL_GL_CreateContext(window_);
-        if (!gl_context_) fail("no OpenGL 3.3 core context: ");
+        if (!gl_context_) fail(std::string("no ") + kGlName + " context: ");
         SDL_GL_MakeCurrent(window_, gl_context_);
         SDL_GL_SetSwapInterval(1);
 
@@ -111,8 +123,8 @@ Window::Window(const std::string& title, int width, int height) {
         io.LogFilename = nullptr;
         imgui_sdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_context_);
         if (!imgui_sdl_) fail("ImGui cannot use the SDL window: ");
-        imgui_gl_ = ImGui_ImplOpenGL3_Init(desktopGl() ? "#version 330 core" : "#version 300 es");
-        if (!imgui_gl_) fail("ImGui cannot use OpenGL 3.3: ");
+        imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
+        if (!imgui_gl_) fail(std::string("ImGui cannot use ") + kGlName + ": ");
 
         int w = 0, h = 0, pixels_w = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -149,6 +161,20 @@ void Window::close() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
+}
+
+Outcome Window::rebuildGpu() {
+    SDL_GL_MakeCurrent(window_, gl_context_);
+    // ImGui's back end keeps the sizes of the buffers it dropped: only a fresh start forgets them.
+    ImGui_ImplOpenGL3_Shutdown();
+    imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
+    if (!imgui_gl_) return Outcome::failed(std::string("ImGui cannot use ") + kGlName + " again");
+    try {
+        renderer_->rebuild();
+    } catch (const ShaderError& e) {
+        return Outcome::failed(std::string("the 3D view cannot start again: ") + e.what());
+    }
+    return Outcome::ok();
 }
 
 void Window::screenshotAt(std::filesystem::path file, double seconds) {
@@ -236,6 +262,25 @@ bool Window::handleEvents(Engine& engine) {
     return true;
 }
 
+void Window::setSafeArea(SafeArea safe) {
+    safe_ = safe;
+    painter_->setSafeArea(safe);
+    pause_.setSafeArea(safe);
+}
+
+std::vector<std::pair<Vec2, Vec2>> Window::widgetsShown(const Engine& engine) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    std::vector<std::pair<Vec2, Vec2>> shown;
+    for (const WidgetPainter::Rect& r : painter_->shown())
+        shown.push_back({{r.min.x, r.min.y}, {r.max.x, r.max.y}});
+    if (auto corner = pause_.cornerShown(size)) shown.push_back(*corner);
+    for (const CaptionBoard::Box& b : captions_.boxes(engine.time(), size, safe_))
+        shown.push_back({b.min, b.max});
+    return shown;
+}
+
 std::vector<std::string> Window::captions(const Engine& engine) const {
     return captions_.lines(engine.time());
 }
@@ -272,7 +317,7 @@ void Window::draw(Engine& engine) {
     ImGui::NewFrame();
     painter_->paint(engine);
     if (input_->walking() && !paused()) paintCentreDot();
-    captions_.paint(engine.time());
+    captions_.paint(engine.time(), safe_);
     pause_.paint(captions_.on(engine.audio()));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

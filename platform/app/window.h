@@ -7,10 +7,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/caption_board.h"
 #include "platform/app/pause_menu.h"
+#include "platform/app/safe_area.h"
+#include "platform/core/outcome.h"
 #include "platform/render/world_letters.h"
 
 struct SDL_Window;
@@ -32,7 +35,7 @@ class WindowError : public std::runtime_error {
 class Window {
   public:
     // Opens the window, `width` by `height` points; throws WindowError when there is no display or no
-    // OpenGL 3.3.
+    // OpenGL 3.3 (in a browser, no WebGL2).
     explicit Window(const std::string& title, int width = 1280, int height = 720);
     ~Window();
     Window(const Window&) = delete;
@@ -64,7 +67,16 @@ class Window {
     // The window went out of sight (minimised, out of focus, a page in a hidden tab) or came back. Whoever
     // comes back finds the pause overlay, not a game already running on.
     void setAway(bool away);
+    // The GL context came back empty after it was lost (a phone's browser takes it away in the background or
+    // when short of memory): every GPU object, the 3D view's and the widgets', is made again. The game's
+    // state never left the CPU.
+    Outcome rebuildGpu();
     bool pauseShown() const { return pause_.shown(); }
+    // The edges of the screen that a notch, rounded corners or a home bar cover; none unless set.
+    void setSafeArea(SafeArea safe);
+    // Where the last frame put what the player touches or reads: buttons, the keypad, the move stick's ring,
+    // the pause button and the captions, each as its top left and bottom right corners in window points.
+    std::vector<std::pair<Vec2, Vec2>> widgetsShown(const Engine& engine) const;
     // Shows the pause overlay, as the player's pause does.
     void pause();
     // The captions showing, the newest last.
@@ -106,6 +118,7 @@ class Window {
     bool sound_held_ = false;
     PauseMenu pause_;
     CaptionBoard captions_;
+    SafeArea safe_;
     std::optional<Screenshot> screenshot_;
     int exit_code_ = 0;
 };

@@ -400,6 +400,13 @@ Renderer::Renderer() : gl_(std::make_unique<Gl>()) {
 
 Renderer::~Renderer() = default;
 
+void Renderer::rebuild() {
+    bool leave_out_hidden = gl_->leave_out_hidden;
+    gl_ = std::make_unique<Gl>();
+    gl_->leave_out_hidden = leave_out_hidden;
+    gl_->build();
+}
+
 void Renderer::leaveOutHidden(bool on) {
     gl_->leave_out_hidden = on;
 }

@@ -24,6 +24,10 @@ class Renderer {
     // without an active camera draws nothing. `time` in game seconds drives the lamps' flicker.
     void draw(const Scene& scene, int width, int height, double time = 0.0, const WorldLetters& letters = {});
 
+    // Every GPU object dropped and made again, for a context that came back empty (a phone's browser takes it
+    // away in the background); what it draws is the same as before. Throws ShaderError as the constructor.
+    void rebuild();
+
     // Whether models sure to be hidden behind solid boxes are left out of the drawing, as they are unless
     // this says otherwise; the picture is the same either way, only slower to draw with them.
     void leaveOutHidden(bool on);

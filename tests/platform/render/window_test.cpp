@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/app/widget_painter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model.h"
@@ -46,6 +47,16 @@ class WindowTest : public WindowFixture {
             e.key.keysym.sym = k;
             SDL_PushEvent(&e);
         }
+    }
+
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
     }
 
     static float luminance(const eh::Window::Picture& p, int x, int y) {
@@ -207,6 +218,52 @@ TEST_F(WindowTest, LeavingOutHiddenModelsKeepsThePicture) {
     window_->renderer().leaveOutHidden(true);
     // A model a room is left out for every view, or nothing is gained.
     EXPECT_GT(left_out, std::size(places) * 4 * 100);
+}
+
+// A context that came back empty gets every GPU object made again: the same picture, the pause overlay's
+// words included.
+TEST_F(WindowTest, AfterTheGpuIsRebuiltTheSamePictureIsDrawn) {
+    standInHouse(kTreatmentRoom, 180.0f, 10.0f);
+    window_->pause();
+    eh::Window::Picture before = window_->capture(engine());
+    int draw_calls = window_->renderer().stats().draw_calls;
+    ASSERT_TRUE(window_->rebuildGpu());
+    eh::Window::Picture after = window_->capture(engine());
+    EXPECT_EQ(window_->renderer().stats().draw_calls, draw_calls);
+    EXPECT_TRUE(before.rgb == after.rgb);
+    EXPECT_GT(mean(after, {0, 0, 1, 1}), 5.0f);
+}
+
+// A phone's notch, rounded corners and home bar: nothing the player touches or reads sits under them.
+TEST_F(WindowTest, NothingThePlayerTouchesOrReadsSitsUnderTheCoveredEdges) {
+    const eh::SafeArea safe{12.0f, 47.0f, 21.0f, 47.0f};
+    window_->setSafeArea(safe);
+    // A phone's fingertip, so that the keypad fits this small window at all.
+    window_->widgets().setFingertip(40.0f);
+    auto insideSafeArea = [&](const std::string& where, std::size_t at_least) {
+        auto shown = window_->widgetsShown(engine());
+        EXPECT_GE(shown.size(), at_least) << where;
+        for (auto& [min, max] : shown) {
+            EXPECT_GE(min.x, safe.left) << where;
+            EXPECT_GE(min.y, safe.top) << where;
+            EXPECT_LE(max.x, kWidth - safe.right) << where;
+            EXPECT_LE(max.y, kHeight - safe.bottom) << where;
+        }
+    };
+    engine().load("avastseeen");
+    steps(2);
+    insideSafeArea("the menu", 2);
+    // At a door: its button, a thumb landed under the notch on the stick, the pause button, the heart heard.
+    standInHouse({434.55f, 319.14f, 1015.45f}, 0.0f, 5.0f);
+    object("doktor").setActive(false);
+    finger(SDL_FINGERDOWN, 1, 0.01f, 0.7f);
+    steps(2);
+    object("heartbeat").get<eh::AudioSource>()->play();
+    steps(1);
+    insideSafeArea("at a door", 4);
+    engine().keyboard().open("");
+    steps(2);
+    insideSafeArea("at the keypad", 2);
 }
 
 TEST_F(WindowTest, AButtonsCaptionIsDrawnOnTheButton) {
