@@ -124,9 +124,6 @@ layout(location = 5) in vec4 iColour;
 uniform mat4 uViewProjection;
 uniform int uCapsule;
 
-// The depth pass and the shading pass must land on the very same depths.
-invariant gl_Position;
-
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
@@ -297,10 +294,6 @@ void main() {
 #endif
     fragColour = vec4(finish(colour, fog), alpha);
 }
-)";
-
-const char* const kDepthFragment = R"(
-void main() {}
 )";
 
 const char* const kTextVertex = R"(
