@@ -119,14 +119,41 @@ void OcclusionMap::fill(const Corner& a, const Corner& b0, const Corner& c0) {
     auto edge = [](const Corner& p, const Corner& q, double x, double y) {
         return (double(q.x) - p.x) * (y - p.y) - (double(q.y) - p.y) * (x - p.x);
     };
+    auto inside = [&](double mx, double my) {
+        return edge(a, b, mx, my) >= 0.0 && edge(b, c, mx, my) >= 0.0 && edge(c, a, mx, my) >= 0.0;
+    };
+    const std::array<std::array<const Corner*, 2>, 3> edges{{{&a, &b}, {&b, &c}, {&c, &a}}};
     for (int y = y0; y <= y1; ++y) {
         double my = y + 0.5;
+        // The cells of this row between the edges, worked out from where each edge crosses the row. Only the
+        // cells next to a crossing are tested one by one, so that rounding there cannot let a face cover a
+        // cell it misses.
+        double low = x0, high = x1;
+        bool none = false, test_all = false;
+        for (const auto& [p, q] : edges) {
+            double across = double(q->y) - p->y;
+            double at = (double(q->x) - p->x) * (my - p->y);
+            if (across == 0.0) {
+                none = none || at < 0.0;
+                continue;
+            }
+            double crossing = p->x + at / across - 0.5;
+            test_all = test_all || !std::isfinite(crossing);
+            if (across > 0.0)
+                high = std::min(high, std::floor(crossing));
+            else
+                low = std::max(low, std::ceil(crossing));
+        }
+        if (none || (!test_all && low > high + 2.0)) continue;
+        int from = test_all ? x0 : std::max(x0, clampedCell(low, width_) - 1);
+        int to = test_all ? x1 : std::min(x1, clampedCell(high, width_) + 1);
         float* row = &nearest_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
-        for (int x = x0; x <= x1; ++x) {
+        double row_near = a.near + dy * (my - a.y) - spread - dx * a.x;
+        for (int x = from; x <= to; ++x) {
             double mx = x + 0.5;
-            if (edge(a, b, mx, my) < 0.0 || edge(b, c, mx, my) < 0.0 || edge(c, a, mx, my) < 0.0) continue;
-            double surely = a.near + dx * (mx - a.x) + dy * (my - a.y) - spread;
-            row[x] = std::max(row[x], static_cast<float>(surely));
+            bool surely_inside = !test_all && x > from + 1 && x < to - 1;
+            if (!surely_inside && !inside(mx, my)) continue;
+            row[x] = std::max(row[x], static_cast<float>(row_near + dx * mx));
         }
     }
 }

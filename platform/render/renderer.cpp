@@ -94,6 +94,13 @@ struct Batches {
     std::array<std::vector<std::vector<Instance>>, kMaterialCount> models;
     std::array<std::vector<std::size_t>, kMaterialCount> first;
     std::vector<Instance> all;
+    // The solid batches in the order they are drawn.
+    struct BatchAt {
+        float distance;
+        int material;
+        std::size_t mesh;
+    };
+    std::vector<BatchAt> order;
 
     void clear() {
         for (auto& by_mesh : models)
@@ -134,9 +141,8 @@ struct Renderer::Gl {
     // would run every branch of a shared one.
     std::array<GLuint, kMaterialCount> model_programs{};
     std::array<Uniforms, kMaterialCount> model_uniforms;
-    GLuint depth_program = 0;
     GLuint text_program = 0;
-    Uniforms depth_uniforms, text_uniforms;
+    Uniforms text_uniforms;
     // The unit shapes by Shape, then the boxes and planes cut into cells, made as models need them.
     std::vector<GpuMesh> meshes;
     std::map<std::array<int, 4>, std::size_t> cut_meshes;
@@ -164,7 +170,6 @@ struct Renderer::Gl {
         glDeleteBuffers(1, &text_vertices);
         glDeleteTextures(1, &atlas);
         for (GLuint p : model_programs) glDeleteProgram(p);
-        glDeleteProgram(depth_program);
         glDeleteProgram(text_program);
     }
 
@@ -191,8 +196,6 @@ void Renderer::Gl::build() {
         model_uniforms[m] = Uniforms::of(model_programs[m]);
     }
     text_program = linkProgram({shaders::kTextVertex}, {shaders::kLighting, shaders::kTextFragment});
-    depth_program = linkProgram({shaders::kLighting, shaders::kModelVertex}, {shaders::kDepthFragment});
-    depth_uniforms = Uniforms::of(depth_program);
     text_uniforms = Uniforms::of(text_program);
     glGenBuffers(1, &instances);
     for (int s = 0; s < kShapeCount; ++s) upload(unitMesh(static_cast<Shape>(s)), static_cast<Shape>(s));
@@ -300,13 +303,14 @@ void Renderer::Gl::drawModels(Batches& batches, const View& view, const Scene& s
     auto& models = batches.models;
     auto& first = batches.first;
     auto& all = batches.all;
+    auto& order = batches.order;
     // Squared: the order is the same without a square root in every comparison.
     auto distance = [&](const Instance& i) {
         Vec3 d = Vec3{i.place[0], i.place[1], i.place[2]} - view.eye;
         return glm::dot(d, d);
     };
-    // Solid models nearest first, so that fewer hidden pixels reach the depth test; glass is blended, so it
-    // goes from the back to the front.
+    // Solid models nearest first, so that fewer hidden pixels are shaded; glass is blended, so it goes from
+    // the back to the front.
     for (int m = 0; m < kMaterialCount; ++m)
         for (auto& list : models[m])
             std::sort(list.begin(), list.end(), [&](const Instance& a, const Instance& b) {
@@ -343,26 +347,29 @@ void Renderer::Gl::drawModels(Batches& batches, const View& view, const Scene& s
         ++stats.draw_calls;
     };
     constexpr int kGlass = static_cast<int>(Material::kGlass);
-    // Depth first, then the shading of only what is in front: a software renderer spends nearly all of a
-    // frame shading pixels, and the rooms behind the walls would be shaded for nothing.
-    glUseProgram(depth_program);
-    setLighting(depth_uniforms, view, scene, lights);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // The solid batches too go nearest first, each by its nearest model, so that the walls in front are
+    // shaded before what they hide and the depth test throws the rest away before it is shaded.
+    order.clear();
     for (int m = 0; m < kGlass; ++m)
-        for (std::size_t s = 0; s < meshes.size(); ++s) batch(depth_uniforms, m, s);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Handed over now, a software renderer's threads rasterise the depth while this one sets up the shading.
-    glFlush();
+        for (std::size_t s = 0; s < meshes.size(); ++s)
+            if (!models[m][s].empty()) order.push_back({distance(models[m][s].front()), m, s});
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    // A program keeps its uniforms: each is given the frame's once.
     for (int m = 0; m < kMaterialCount; ++m) {
-        if (m == kGlass) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
         glUseProgram(model_programs[m]);
         setLighting(model_uniforms[m], view, scene, lights);
-        for (std::size_t s = 0; s < meshes.size(); ++s) batch(model_uniforms[m], m, s);
     }
+    int in_use = kGlass;
+    for (const auto& b : order) {
+        if (b.material != in_use) glUseProgram(model_programs[b.material]);
+        in_use = b.material;
+        batch(model_uniforms[b.material], b.material, b.mesh);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(model_programs[kGlass]);
+    for (std::size_t s = 0; s < meshes.size(); ++s) batch(model_uniforms[kGlass], kGlass, s);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -73,11 +73,17 @@ vec3 lit(vec3 p, vec3 n, vec3 albedo, float specular, float shininess, float thr
 // How much of a colour the dark leaves at p; smooth enough to be worked out at corners.
 float fogAt(vec3 p) { return exp(-uFog * distance(p, uEye)); }
 
+// The display's curve, colour to the power 1 / 2.2, to within 0.7 of a step of 8 bits: a polynomial in the
+// square root, since a software renderer works out a pow at every pixel at the cost of a whole pattern.
+vec3 toDisplay(vec3 c) {
+    vec3 s = sqrt(clamp(c, 0.0, 1.0));
+    return s * (1.328747 + s * (-1.181079 + s * (2.079674 + s * (-1.875738 + s * 0.649545))));
+}
+
 // Fog towards black, a soft shoulder so bright spots do not clip flat, then back to display colour.
 vec3 finish(vec3 colour, float fog) {
     colour *= fog;
-    colour = colour / (1.0 + 0.25 * colour);
-    return pow(colour, vec3(1.0 / 2.2));
+    return toDisplay(colour / (1.0 + 0.25 * colour));
 }
 )";
 
@@ -123,9 +129,6 @@ layout(location = 5) in vec4 iColour;
 
 uniform mat4 uViewProjection;
 uniform int uCapsule;
-
-// The depth pass and the shading pass must land on the very same depths.
-invariant gl_Position;
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -297,10 +300,6 @@ void main() {
 #endif
     fragColour = vec4(finish(colour, fog), alpha);
 }
-)";
-
-const char* const kDepthFragment = R"(
-void main() {}
 )";
 
 const char* const kTextVertex = R"(

@@ -23,8 +23,6 @@ extern const char* const kPatterns;
 // With VERTEX_LIGHT defined, a matte material is lit at the corners of its mesh rather than at every pixel.
 extern const char* const kModelVertex;
 extern const char* const kModelFragment;
-// Writes nothing but depth: the first pass, so the costly shading runs once a pixel.
-extern const char* const kDepthFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 

@@ -84,4 +84,21 @@ TEST(OcclusionMap, ASolidBoxDoesNotHideItself) {
     }
 }
 
+// A slit between two walls, a cell or two of the map wide and turned so that its edges cross the cells'
+// rows aslant: the cells down its middle stay open, so what lies behind it shows.
+TEST(OcclusionMap, ASlitBetweenTwoWallsStaysOpenAtAnySlant) {
+    eh::View view = eh::viewFrom({0.0f, 0.0f, 0.0f}, eh::Quat{1.0f, 0.0f, 0.0f, 0.0f}, 70.0f, 16.0f / 9.0f);
+    const eh::Vec3 wall{3.94f, 4.0f, 0.2f}, speck{0.05f, 0.05f, 0.05f};
+    for (float slant : {0.0f, 8.0f, 30.0f, 45.0f, 71.0f}) {
+        eh::Quat q = eh::angleAxis(slant, {0.0f, 0.0f, 1.0f});
+        eh::OcclusionMap map;
+        map.begin(view.projection * view.view, view.eye, 1280, 720);
+        for (float side : {-1.0f, 1.0f})
+            map.addBox(q * eh::Vec3{side * 2.01f, 0.0f, 0.0f} + eh::Vec3{0.0f, 0.0f, 5.0f}, q, wall);
+        EXPECT_TRUE(map.mayBeSeen({0.0f, 0.0f, 10.0f}, q, speck)) << "slant " << slant;
+        EXPECT_FALSE(map.mayBeSeen(q * eh::Vec3{1.0f, 0.0f, 0.0f} + eh::Vec3{0.0f, 0.0f, 10.0f}, q, speck))
+            << "slant " << slant;
+    }
+}
+
 }  // namespace
