@@ -29,26 +29,13 @@ const char* words(PauseMenu::Choice c, bool captions_on) {
     }
 }
 
-float unitOf(Vec2 size) {
-    return std::min(size.x, size.y) / 100.0f;
-}
-
-ImVec2 im(Vec2 v) {
-    return {v.x, v.y};
-}
-
-// Where a finger is, in window points; SDL gives fingers as fractions of the window.
-Vec2 fingerAt(const SDL_Event& e, Vec2 size) {
-    return {e.tfinger.x * size.x, e.tfinger.y * size.y};
-}
-
 }  // namespace
 
 void PauseMenu::show() {
     shown_ = true;
     focus_ = 0;
-    held_ = Choice::kNone;
-    held_finger_.reset();
+    press_.reset();
+    corner_press_.reset();
 }
 
 std::vector<PauseMenu::Item> PauseMenu::layout(Vec2 size) const {
@@ -83,11 +70,6 @@ PauseMenu::Choice PauseMenu::at(Vec2 p, Vec2 size) const {
     for (const Item& item : layout(size))
         if (item.contains(p)) return item.choice;
     return Choice::kNone;
-}
-
-PauseMenu::Choice PauseMenu::release(Vec2 p, Vec2 size) {
-    Choice was = std::exchange(held_, Choice::kNone);
-    return was != Choice::kNone && at(p, size) == was ? was : Choice::kNone;
 }
 
 void PauseMenu::step(FocusStep step, Vec2 size) {
@@ -126,51 +108,19 @@ PauseMenu::Choice PauseMenu::handle(const SDL_Event& e, Vec2 size) {
                     break;
             }
             break;
-        case SDL_MOUSEMOTION:
-            pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                held_ = at(pointer_, size);
-                break;
-            }
-            return release(pointer_, size);
-        }
-        case SDL_FINGERDOWN:
-            touch_ = true;
-            if (Choice c = at(fingerAt(e, size), size); c != Choice::kNone) {
-                held_ = c;
-                held_finger_ = e.tfinger.fingerId;
-            }
-            break;
-        case SDL_FINGERUP:
-            if (!holdsFinger(e)) break;
-            held_finger_.reset();
-            return release(fingerAt(e, size), size);
         default:
-            break;
+            if (e.type == SDL_FINGERDOWN) touch_ = true;
+            return press_.take(e, size, [&](Vec2 p) { return at(p, size); });
     }
     return Choice::kNone;
 }
 
 bool PauseMenu::cornerTakes(const SDL_Event& e, Vec2 size, bool& opens) {
-    opens = false;
-    if (e.type == SDL_FINGERDOWN) {
-        touch_ = true;
-        if (!corner(size).contains(fingerAt(e, size))) return false;
-        held_finger_ = e.tfinger.fingerId;
-        return true;
-    }
-    if (e.type == SDL_FINGERUP && holdsFinger(e)) {
-        held_finger_.reset();
-        opens = corner(size).contains(fingerAt(e, size));
-        return true;
-    }
-    // The finger that went down on the corner moves nowhere else.
-    return e.type == SDL_FINGERMOTION && holdsFinger(e);
+    if (e.type == SDL_FINGERDOWN) touch_ = true;
+    std::optional<bool> taken =
+        corner_press_.takeFinger(e, size, [&](Vec2 p) { return corner(size).contains(p); });
+    opens = taken.value_or(false);
+    return taken.has_value();
 }
 
 void PauseMenu::paint(bool captions_on) {
@@ -186,7 +136,7 @@ void PauseMenu::paint(bool captions_on) {
         // Two upright bars on a plate: a phone player's Escape.
         Item c = corner(size);
         drawPlate(list, im(c.min), im(c.max), (c.max.y - c.min.y) * 0.25f, unit, false,
-                  held_finger_.has_value());
+                  corner_press_.holds(true));
         Vec2 mid = (c.min + c.max) / 2.0f, bar{(c.max.x - c.min.x) * 0.09f, (c.max.y - c.min.y) * 0.22f};
         for (float side : {-1.0f, 1.0f}) {
             Vec2 at{mid.x + side * bar.x * 1.6f, mid.y};
@@ -201,9 +151,9 @@ void PauseMenu::paint(bool captions_on) {
     std::vector<Item> items = layout(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        bool over = item.contains(pointer_);
+        bool over = item.contains(press_.pointer());
         float rounding = (item.max.y - item.min.y) * 0.3f;
-        drawPlate(list, im(item.min), im(item.max), rounding, unit, over, over && held_ == item.choice);
+        drawPlate(list, im(item.min), im(item.max), rounding, unit, over, over && press_.holds(item.choice));
         if (i == focus_) drawFocusRing(list, im(item.min), im(item.max), rounding, unit);
         centredText(list, font, 5.0f * unit, im((item.min + item.max) / 2.0f), colour(0.95f, 0.95f, 0.95f),
                     words(item.choice, captions_on));

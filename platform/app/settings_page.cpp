@@ -27,26 +27,13 @@ const char* pictureWords(Settings::Picture p) {
     }
 }
 
-float unitOf(Vec2 size) {
-    return std::min(size.x, size.y) / 100.0f;
-}
-
-ImVec2 im(Vec2 v) {
-    return {v.x, v.y};
-}
-
-Vec2 fingerAt(const SDL_Event& e, Vec2 size) {
-    return {e.tfinger.x * size.x, e.tfinger.y * size.y};
-}
-
 }  // namespace
 
 void SettingsPage::show(Offers offers) {
     shown_ = true;
     offers_ = offers;
     focus_ = 0;
-    held_ = Control::kNone;
-    held_finger_.reset();
+    press_.reset();
 }
 
 std::vector<SettingsPage::Row> SettingsPage::layout(Vec2 size) const {
@@ -139,11 +126,6 @@ SettingsPage::Result SettingsPage::apply(Control control, Settings& s, bool capt
     return s == was ? Result::kNone : Result::kChanged;
 }
 
-SettingsPage::Result SettingsPage::release(Vec2 p, Vec2 size, Settings& s, bool captions_on) {
-    Control was = std::exchange(held_, Control::kNone);
-    return was != Control::kNone && at(p, size) == was ? apply(was, s, captions_on) : Result::kNone;
-}
-
 void SettingsPage::step(FocusStep step, Vec2 size) {
     std::vector<Vec2> centres;
     for (const Area& a : controls(size)) centres.push_back(a.grid);
@@ -191,28 +173,8 @@ SettingsPage::Result SettingsPage::handle(const SDL_Event& e, Vec2 size, Setting
                     break;
             }
             break;
-        case SDL_MOUSEMOTION:
-            pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (e.type == SDL_MOUSEBUTTONUP) return release(pointer_, size, s, captions_on);
-            held_ = at(pointer_, size);
-            break;
-        case SDL_FINGERDOWN:
-            if (Control c = at(fingerAt(e, size), size); c != Control::kNone) {
-                held_ = c;
-                held_finger_ = e.tfinger.fingerId;
-            }
-            break;
-        case SDL_FINGERUP:
-            if (!holdsFinger(e)) break;
-            held_finger_.reset();
-            return release(fingerAt(e, size), size, s, captions_on);
         default:
-            break;
+            return apply(press_.take(e, size, [&](Vec2 p) { return at(p, size); }), s, captions_on);
     }
     return Result::kNone;
 }
@@ -278,8 +240,8 @@ void SettingsPage::paint(const Settings& s, bool captions_on) const {
             list.AddRectFilled(im(row.area.min), im(row.area.max), colour(0.08f, 0.08f, 0.09f, 0.9f),
                                rounding);
         for (const Area& a : row.controls) {
-            bool over = a.contains(pointer_);
-            drawPlate(list, im(a.min), im(a.max), rounding, unit, over, over && held_ == a.control);
+            bool over = a.contains(press_.pointer());
+            drawPlate(list, im(a.min), im(a.max), rounding, unit, over, over && press_.holds(a.control));
             if (index++ == focus_) drawFocusRing(list, im(a.min), im(a.max), rounding, unit);
         }
         if (row.controls.size() > 1) {
