@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/app/menu_keys.h"
 #include "platform/app/widget_look.h"
 
 namespace eh {
@@ -79,40 +80,20 @@ void PauseMenu::step(FocusStep step, Vec2 size) {
 }
 
 PauseMenu::Choice PauseMenu::handle(const SDL_Event& e, Vec2 size) {
-    switch (e.type) {
-        case SDL_KEYDOWN: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_UP) step(FocusStep::kUp, size);
-            if (k == SDLK_DOWN) step(FocusStep::kDown, size);
-            // Holding a key must not choose over and over.
-            if (e.key.repeat) break;
-            if (k == SDLK_ESCAPE) return Choice::kResume;
-            if (k == SDLK_c) return Choice::kCaptions;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) return kChoices[focus_];
+    switch (MenuKey key = menuKey(e); key.ask) {
+        case MenuKey::Ask::kStep:
+            step(key.step, size);
+            return Choice::kNone;
+        case MenuKey::Ask::kChoose:
+            return kChoices[focus_];
+        case MenuKey::Ask::kBack:
+            return Choice::kResume;
+        case MenuKey::Ask::kNone:
             break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_B:
-                    return Choice::kResume;
-                case SDL_CONTROLLER_BUTTON_A:
-                    return kChoices[focus_];
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    step(FocusStep::kUp, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    step(FocusStep::kDown, size);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        default:
-            if (e.type == SDL_FINGERDOWN) touch_ = true;
-            return press_.take(e, size, [&](Vec2 p) { return at(p, size); });
     }
-    return Choice::kNone;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_c && !e.key.repeat) return Choice::kCaptions;
+    if (e.type == SDL_FINGERDOWN) touch_ = true;
+    return press_.take(e, size, [&](Vec2 p) { return at(p, size); });
 }
 
 bool PauseMenu::cornerTakes(const SDL_Event& e, Vec2 size, bool& opens) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/app/menu_keys.h"
 #include "platform/app/widget_look.h"
 
 namespace eh {
@@ -87,6 +88,11 @@ SettingsPage::Control SettingsPage::at(Vec2 p, Vec2 size) const {
     return Control::kNone;
 }
 
+SettingsPage::Control SettingsPage::focusedControl(Vec2 size) const {
+    std::vector<Area> all = controls(size);
+    return all[std::min(focus_, all.size() - 1)].control;
+}
+
 SettingsPage::Result SettingsPage::apply(Control control, Settings& s, bool captions_on) const {
     Settings was = s;
     switch (control) {
@@ -133,50 +139,18 @@ void SettingsPage::step(FocusStep step, Vec2 size) {
 }
 
 SettingsPage::Result SettingsPage::handle(const SDL_Event& e, Vec2 size, Settings& s, bool captions_on) {
-    auto focused = [&] {
-        std::vector<Area> all = controls(size);
-        return all[std::min(focus_, all.size() - 1)].control;
-    };
-    switch (e.type) {
-        case SDL_KEYDOWN: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_UP) step(FocusStep::kUp, size);
-            if (k == SDLK_DOWN) step(FocusStep::kDown, size);
-            if (k == SDLK_LEFT) step(FocusStep::kLeft, size);
-            if (k == SDLK_RIGHT) step(FocusStep::kRight, size);
-            if (e.key.repeat) break;
-            if (k == SDLK_ESCAPE) return Result::kBack;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
-                return apply(focused(), s, captions_on);
+    switch (MenuKey key = menuKey(e); key.ask) {
+        case MenuKey::Ask::kStep:
+            step(key.step, size);
+            return Result::kNone;
+        case MenuKey::Ask::kChoose:
+            return apply(focusedControl(size), s, captions_on);
+        case MenuKey::Ask::kBack:
+            return Result::kBack;
+        case MenuKey::Ask::kNone:
             break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_B:
-                    return Result::kBack;
-                case SDL_CONTROLLER_BUTTON_A:
-                    return apply(focused(), s, captions_on);
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    step(FocusStep::kUp, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    step(FocusStep::kDown, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    step(FocusStep::kLeft, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    step(FocusStep::kRight, size);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        default:
-            return apply(press_.take(e, size, [&](Vec2 p) { return at(p, size); }), s, captions_on);
     }
-    return Result::kNone;
+    return apply(press_.take(e, size, [&](Vec2 p) { return at(p, size); }), s, captions_on);
 }
 
 std::string SettingsPage::rowWords(Control first, const Settings& s, bool captions_on) {
@@ -205,8 +179,7 @@ std::string SettingsPage::rowWords(Control first, const Settings& s, bool captio
 std::string SettingsPage::focused(const Settings& s, bool captions_on) const {
     if (!shown_) return "";
     ImVec2 display = ImGui::GetIO().DisplaySize;
-    std::vector<Area> all = controls({display.x, display.y});
-    switch (Control c = all[std::min(focus_, all.size() - 1)].control) {
+    switch (Control c = focusedControl({display.x, display.y})) {
         case Control::kSlower:
             return "Slower";
         case Control::kFaster:

@@ -68,6 +68,7 @@ class SettingsPage {
     std::vector<Row> layout(Vec2 size) const;
     std::vector<Area> controls(Vec2 size) const;
     Control at(Vec2 p, Vec2 size) const;
+    Control focusedControl(Vec2 size) const;
     Result apply(Control control, Settings& settings, bool captions_on) const;
     void step(FocusStep step, Vec2 size);
 
