@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/app/menu_keys.h"
 #include "platform/app/widget_look.h"
 
 namespace eh {
@@ -29,26 +30,13 @@ const char* words(PauseMenu::Choice c, bool captions_on) {
     }
 }
 
-float unitOf(Vec2 size) {
-    return std::min(size.x, size.y) / 100.0f;
-}
-
-ImVec2 im(Vec2 v) {
-    return {v.x, v.y};
-}
-
-// Where a finger is, in window points; SDL gives fingers as fractions of the window.
-Vec2 fingerAt(const SDL_Event& e, Vec2 size) {
-    return {e.tfinger.x * size.x, e.tfinger.y * size.y};
-}
-
 }  // namespace
 
 void PauseMenu::show() {
     shown_ = true;
     focus_ = 0;
-    held_ = Choice::kNone;
-    held_finger_.reset();
+    press_.reset();
+    corner_press_.reset();
 }
 
 std::vector<PauseMenu::Item> PauseMenu::layout(Vec2 size) const {
@@ -85,11 +73,6 @@ PauseMenu::Choice PauseMenu::at(Vec2 p, Vec2 size) const {
     return Choice::kNone;
 }
 
-PauseMenu::Choice PauseMenu::release(Vec2 p, Vec2 size) {
-    Choice was = std::exchange(held_, Choice::kNone);
-    return was != Choice::kNone && at(p, size) == was ? was : Choice::kNone;
-}
-
 void PauseMenu::step(FocusStep step, Vec2 size) {
     std::vector<Vec2> centres;
     for (const Item& item : layout(size)) centres.push_back((item.min + item.max) / 2.0f);
@@ -97,80 +80,28 @@ void PauseMenu::step(FocusStep step, Vec2 size) {
 }
 
 PauseMenu::Choice PauseMenu::handle(const SDL_Event& e, Vec2 size) {
-    switch (e.type) {
-        case SDL_KEYDOWN: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_UP) step(FocusStep::kUp, size);
-            if (k == SDLK_DOWN) step(FocusStep::kDown, size);
-            // Holding a key must not choose over and over.
-            if (e.key.repeat) break;
-            if (k == SDLK_ESCAPE) return Choice::kResume;
-            if (k == SDLK_c) return Choice::kCaptions;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) return kChoices[focus_];
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_B:
-                    return Choice::kResume;
-                case SDL_CONTROLLER_BUTTON_A:
-                    return kChoices[focus_];
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    step(FocusStep::kUp, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    step(FocusStep::kDown, size);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                held_ = at(pointer_, size);
-                break;
-            }
-            return release(pointer_, size);
-        }
-        case SDL_FINGERDOWN:
-            touch_ = true;
-            if (Choice c = at(fingerAt(e, size), size); c != Choice::kNone) {
-                held_ = c;
-                held_finger_ = e.tfinger.fingerId;
-            }
-            break;
-        case SDL_FINGERUP:
-            if (!holdsFinger(e)) break;
-            held_finger_.reset();
-            return release(fingerAt(e, size), size);
-        default:
+    switch (MenuKey key = menuKey(e); key.ask) {
+        case MenuKey::Ask::kStep:
+            step(key.step, size);
+            return Choice::kNone;
+        case MenuKey::Ask::kChoose:
+            return kChoices[focus_];
+        case MenuKey::Ask::kBack:
+            return Choice::kResume;
+        case MenuKey::Ask::kNone:
             break;
     }
-    return Choice::kNone;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_c && !e.key.repeat) return Choice::kCaptions;
+    if (e.type == SDL_FINGERDOWN) touch_ = true;
+    return press_.take(e, size, [&](Vec2 p) { return at(p, size); });
 }
 
 bool PauseMenu::cornerTakes(const SDL_Event& e, Vec2 size, bool& opens) {
-    opens = false;
-    if (e.type == SDL_FINGERDOWN) {
-        touch_ = true;
-        if (!corner(size).contains(fingerAt(e, size))) return false;
-        held_finger_ = e.tfinger.fingerId;
-        return true;
-    }
-    if (e.type == SDL_FINGERUP && holdsFinger(e)) {
-        held_finger_.reset();
-        opens = corner(size).contains(fingerAt(e, size));
-        return true;
-    }
-    // The finger that went down on the corner moves nowhere else.
-    return e.type == SDL_FINGERMOTION && holdsFinger(e);
+    if (e.type == SDL_FINGERDOWN) touch_ = true;
+    std::optional<bool> taken =
+        corner_press_.takeFinger(e, size, [&](Vec2 p) { return corner(size).contains(p); });
+    opens = taken.value_or(false);
+    return taken.has_value();
 }
 
 void PauseMenu::paint(bool captions_on) {
@@ -186,7 +117,7 @@ void PauseMenu::paint(bool captions_on) {
         // Two upright bars on a plate: a phone player's Escape.
         Item c = corner(size);
         drawPlate(list, im(c.min), im(c.max), (c.max.y - c.min.y) * 0.25f, unit, false,
-                  held_finger_.has_value());
+                  corner_press_.holds(true));
         Vec2 mid = (c.min + c.max) / 2.0f, bar{(c.max.x - c.min.x) * 0.09f, (c.max.y - c.min.y) * 0.22f};
         for (float side : {-1.0f, 1.0f}) {
             Vec2 at{mid.x + side * bar.x * 1.6f, mid.y};
@@ -201,9 +132,9 @@ void PauseMenu::paint(bool captions_on) {
     std::vector<Item> items = layout(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        bool over = item.contains(pointer_);
+        bool over = item.contains(press_.pointer());
         float rounding = (item.max.y - item.min.y) * 0.3f;
-        drawPlate(list, im(item.min), im(item.max), rounding, unit, over, over && held_ == item.choice);
+        drawPlate(list, im(item.min), im(item.max), rounding, unit, over, over && press_.holds(item.choice));
         if (i == focus_) drawFocusRing(list, im(item.min), im(item.max), rounding, unit);
         centredText(list, font, 5.0f * unit, im((item.min + item.max) / 2.0f), colour(0.95f, 0.95f, 0.95f),
                     words(item.choice, captions_on));

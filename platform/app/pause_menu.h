@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/app/focus_step.h"
+#include "platform/app/press_hold.h"
 #include "platform/app/safe_area.h"
 #include "platform/core/math.h"
 
@@ -51,18 +52,13 @@ class PauseMenu {
     Item corner(Vec2 size) const;
     // What is under a press or lift at `p`, or kNone.
     Choice at(Vec2 p, Vec2 size) const;
-    Choice release(Vec2 p, Vec2 size);
-    bool holdsFinger(const SDL_Event& e) const { return held_finger_ && *held_finger_ == e.tfinger.fingerId; }
     void step(FocusStep step, Vec2 size);
 
     bool shown_ = false;
     std::size_t focus_ = 0;
-    // A choice the pointer or a finger went down on; it acts when lifted over the same one.
-    Choice held_ = Choice::kNone;
-    // The finger that holds it, or the corner button while the overlay is closed; other fingers come and go
-    // meanwhile.
-    std::optional<SDL_FingerID> held_finger_;
-    Vec2 pointer_{-1.0f};
+    PressHold<Choice> press_;
+    // The corner button's finger while the overlay is closed.
+    PressHold<bool> corner_press_;
     // Fingers have touched the window: it is a touch screen, which has no Escape key.
     bool touch_ = false;
     SafeArea safe_;

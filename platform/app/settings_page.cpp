@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/app/menu_keys.h"
 #include "platform/app/widget_look.h"
 
 namespace eh {
@@ -27,26 +28,13 @@ const char* pictureWords(Settings::Picture p) {
     }
 }
 
-float unitOf(Vec2 size) {
-    return std::min(size.x, size.y) / 100.0f;
-}
-
-ImVec2 im(Vec2 v) {
-    return {v.x, v.y};
-}
-
-Vec2 fingerAt(const SDL_Event& e, Vec2 size) {
-    return {e.tfinger.x * size.x, e.tfinger.y * size.y};
-}
-
 }  // namespace
 
 void SettingsPage::show(Offers offers) {
     shown_ = true;
     offers_ = offers;
     focus_ = 0;
-    held_ = Control::kNone;
-    held_finger_.reset();
+    press_.reset();
 }
 
 std::vector<SettingsPage::Row> SettingsPage::layout(Vec2 size) const {
@@ -100,6 +88,11 @@ SettingsPage::Control SettingsPage::at(Vec2 p, Vec2 size) const {
     return Control::kNone;
 }
 
+SettingsPage::Control SettingsPage::focusedControl(Vec2 size) const {
+    std::vector<Area> all = controls(size);
+    return all[std::min(focus_, all.size() - 1)].control;
+}
+
 SettingsPage::Result SettingsPage::apply(Control control, Settings& s, bool captions_on) const {
     Settings was = s;
     switch (control) {
@@ -139,11 +132,6 @@ SettingsPage::Result SettingsPage::apply(Control control, Settings& s, bool capt
     return s == was ? Result::kNone : Result::kChanged;
 }
 
-SettingsPage::Result SettingsPage::release(Vec2 p, Vec2 size, Settings& s, bool captions_on) {
-    Control was = std::exchange(held_, Control::kNone);
-    return was != Control::kNone && at(p, size) == was ? apply(was, s, captions_on) : Result::kNone;
-}
-
 void SettingsPage::step(FocusStep step, Vec2 size) {
     std::vector<Vec2> centres;
     for (const Area& a : controls(size)) centres.push_back(a.grid);
@@ -151,70 +139,18 @@ void SettingsPage::step(FocusStep step, Vec2 size) {
 }
 
 SettingsPage::Result SettingsPage::handle(const SDL_Event& e, Vec2 size, Settings& s, bool captions_on) {
-    auto focused = [&] {
-        std::vector<Area> all = controls(size);
-        return all[std::min(focus_, all.size() - 1)].control;
-    };
-    switch (e.type) {
-        case SDL_KEYDOWN: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_UP) step(FocusStep::kUp, size);
-            if (k == SDLK_DOWN) step(FocusStep::kDown, size);
-            if (k == SDLK_LEFT) step(FocusStep::kLeft, size);
-            if (k == SDLK_RIGHT) step(FocusStep::kRight, size);
-            if (e.key.repeat) break;
-            if (k == SDLK_ESCAPE) return Result::kBack;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
-                return apply(focused(), s, captions_on);
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_B:
-                    return Result::kBack;
-                case SDL_CONTROLLER_BUTTON_A:
-                    return apply(focused(), s, captions_on);
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    step(FocusStep::kUp, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    step(FocusStep::kDown, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    step(FocusStep::kLeft, size);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    step(FocusStep::kRight, size);
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-            if (e.type == SDL_MOUSEBUTTONUP) return release(pointer_, size, s, captions_on);
-            held_ = at(pointer_, size);
-            break;
-        case SDL_FINGERDOWN:
-            if (Control c = at(fingerAt(e, size), size); c != Control::kNone) {
-                held_ = c;
-                held_finger_ = e.tfinger.fingerId;
-            }
-            break;
-        case SDL_FINGERUP:
-            if (!holdsFinger(e)) break;
-            held_finger_.reset();
-            return release(fingerAt(e, size), size, s, captions_on);
-        default:
+    switch (MenuKey key = menuKey(e); key.ask) {
+        case MenuKey::Ask::kStep:
+            step(key.step, size);
+            return Result::kNone;
+        case MenuKey::Ask::kChoose:
+            return apply(focusedControl(size), s, captions_on);
+        case MenuKey::Ask::kBack:
+            return Result::kBack;
+        case MenuKey::Ask::kNone:
             break;
     }
-    return Result::kNone;
+    return apply(press_.take(e, size, [&](Vec2 p) { return at(p, size); }), s, captions_on);
 }
 
 std::string SettingsPage::rowWords(Control first, const Settings& s, bool captions_on) {
@@ -243,8 +179,7 @@ std::string SettingsPage::rowWords(Control first, const Settings& s, bool captio
 std::string SettingsPage::focused(const Settings& s, bool captions_on) const {
     if (!shown_) return "";
     ImVec2 display = ImGui::GetIO().DisplaySize;
-    std::vector<Area> all = controls({display.x, display.y});
-    switch (Control c = all[std::min(focus_, all.size() - 1)].control) {
+    switch (Control c = focusedControl({display.x, display.y})) {
         case Control::kSlower:
             return "Slower";
         case Control::kFaster:
@@ -278,8 +213,8 @@ void SettingsPage::paint(const Settings& s, bool captions_on) const {
             list.AddRectFilled(im(row.area.min), im(row.area.max), colour(0.08f, 0.08f, 0.09f, 0.9f),
                                rounding);
         for (const Area& a : row.controls) {
-            bool over = a.contains(pointer_);
-            drawPlate(list, im(a.min), im(a.max), rounding, unit, over, over && held_ == a.control);
+            bool over = a.contains(press_.pointer());
+            drawPlate(list, im(a.min), im(a.max), rounding, unit, over, over && press_.holds(a.control));
             if (index++ == focus_) drawFocusRing(list, im(a.min), im(a.max), rounding, unit);
         }
         if (row.controls.size() > 1) {

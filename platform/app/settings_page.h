@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/focus_step.h"
+#include "platform/app/press_hold.h"
 #include "platform/app/settings.h"
 #include "platform/core/math.h"
 
@@ -68,18 +68,14 @@ class SettingsPage {
     std::vector<Row> layout(Vec2 size) const;
     std::vector<Area> controls(Vec2 size) const;
     Control at(Vec2 p, Vec2 size) const;
+    Control focusedControl(Vec2 size) const;
     Result apply(Control control, Settings& settings, bool captions_on) const;
-    Result release(Vec2 p, Vec2 size, Settings& settings, bool captions_on);
     void step(FocusStep step, Vec2 size);
-    bool holdsFinger(const SDL_Event& e) const { return held_finger_ && *held_finger_ == e.tfinger.fingerId; }
 
     bool shown_ = false;
     Offers offers_;
     std::size_t focus_ = 0;
-    // A control the pointer or a finger went down on; it acts when lifted over the same one.
-    Control held_ = Control::kNone;
-    std::optional<SDL_FingerID> held_finger_;
-    Vec2 pointer_{-1.0f};
+    PressHold<Control> press_;
 };
 
 }  // namespace eh

@@ -1,12 +1,24 @@
-// How the window's widgets look, shared by the scene's buttons, the keypad and the pause overlay: the plate a
-// button stands on, the ring that shows the keyboard's and gamepad's focus, centred lines of text.
+// How the window's widgets look, shared by the scene's buttons, the keypad, the pause overlay and the
+// settings page: the plate a button stands on, the ring that shows the keyboard's and gamepad's focus,
+// centred lines of text.
 #pragma once
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <string_view>
 
+#include "platform/core/math.h"
+
 namespace eh {
+
+// A hundredth of the shorter side of a window `size` points big: what the menus measure their controls in.
+inline float unitOf(Vec2 size) {
+    return std::min(size.x, size.y) / 100.0f;
+}
+inline ImVec2 im(Vec2 v) {
+    return {v.x, v.y};
+}
 
 ImU32 colour(float r, float g, float b, float a = 1.0f);
 ImVec2 middle(ImVec2 a, ImVec2 b);

@@ -7,19 +7,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
 import { fail, until } from "../../tools/web/condition.mjs";
+import { framesPass, query, run, touches } from "../../tools/web/game_page.mjs";
 
 const [name, build, shots] = process.argv.slice(2);
 
-
-const query = (page, q) => page.evaluate((q) => escapeHouse.query(q), q);
-async function run(page, line) {
-  const said = await page.evaluate((l) => escapeHouse.run(l), line);
-  if (/^hook:\d+:/.test(said)) fail(`${line}: ${said}`);
-}
-async function framesPass(page, count) {
-  const from = await page.evaluate("escapeHouse.frames()");
-  await until(page, `${count} frames`, `escapeHouse.frames() >= ${from + count}`);
-}
 async function shot(page, what) {
   if (shots) await page.screenshot({ path: join(shots, `phone-edges-${what}.png`) });
 }
@@ -109,12 +100,11 @@ const cases = {
     await inTheHouse(page);
     await run(page, "place pohimangija 434.55 319.14 1015.45 0");
     await run(page, "look 0 5");
-    const cdp = await page.createCDPSession();
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ id: 1, x: 4, y: Math.round(height * 0.7) }] });
+    await touches(page, "touchStart", [{ id: 1, x: 4, y: Math.round(height * 0.7) }]);
     await framesPass(page, 3);
     await shot(page, "safe-area");
     await inside("at a door", 3);
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await touches(page, "touchEnd", []);
   },
 
   // What the game plays on without (saving, say) shows as a quiet notice over it: each text once, put away

@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { hasTouch, launch, missing, serveFolder } from "../../tools/web/browsers.mjs";
+import { query as queryOn, run as runOn } from "../../tools/web/game_page.mjs";
 
 const [engine = "chromium", orientation = "landscape", siteArg, shotsArg] = process.argv.slice(2);
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -47,14 +48,10 @@ const noTurning = engine === "webkit" && "MiniBrowser's window is wider than a p
 const noFullScreen = engine === "firefox" ? "a desktop window's full screen is not the phone's" : noTouch;
 
 const shot = (name) => page.screenshot(path.join(shots, `${engine}-${orientation}-${name}.png`));
-const query = (q) => page.evaluate((q) => window.escapeHouse.query(q), q);
+// The hook's helpers need only the page's evaluate, which every engine's page has.
+const query = (q) => queryOn(page, q);
+const run = (line) => runOn(page, line);
 const numbers = async (q) => (await query(q)).split(" ").map(Number);
-// One scenario line through the hook; a failed one says where.
-async function run(line) {
-  const said = await page.evaluate((l) => window.escapeHouse.run(l), line);
-  assert.doesNotMatch(said, /^hook:\d+:/, `${line}: ${said}`);
-  return said;
-}
 // Under a software renderer on a small machine a frame can take seconds: the waits allow for that.
 const frameWait = 60000;
 const until = (q, value, timeout = frameWait) =>

@@ -10,6 +10,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
 import { fail, until } from "../../tools/web/condition.mjs";
+import { query, run } from "../../tools/web/game_page.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = join(here, "..", "..");
@@ -121,8 +122,7 @@ async function refusedStorage({ browser, url }, stub, why) {
   const quota = (quotaSize) => cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(url).origin, quotaSize });
   if (!stub) await quota(1);
   const save = async (count) => {
-    const said = await page.evaluate((line) => escapeHouse.run(line), `store mitmespogenemine ${count}`);
-    if (/^hook:\d+:/.test(said)) fail(said);
+    await run(page, `store mitmespogenemine ${count}`);
     await until(page, "the save to end", "!escapeHouse.saving()", 10000);
   };
   await save(1);
@@ -131,8 +131,8 @@ async function refusedStorage({ browser, url }, stub, why) {
   const notices = await page.$$eval("#notices .notice", (all) =>
     all.map((n) => n.textContent).filter((t) => /not being kept/.test(t)));
   if (notices.length !== 1 || !why.test(notices[0])) fail(`the page said ${JSON.stringify(notices)}`);
-  if ((await page.evaluate("escapeHouse.query('store mitmespogenemine')")) !== "2") fail("the game lost the count it plays with");
-  const saved = await page.evaluate("escapeHouse.query('saved mitmespogenemine')");
+  if ((await query(page, "store mitmespogenemine")) !== "2") fail("the game lost the count it plays with");
+  const saved = await query(page, "saved mitmespogenemine");
   if (saved !== "unsaved") fail(`the count not kept reads as saved: ${saved}`);
   if (!stub) {
     // Room again: the store's next try, on its back-off in game time, makes the copy it could not make, with
@@ -142,7 +142,7 @@ async function refusedStorage({ browser, url }, stub, why) {
   }
   await page.reload();
   await until(page, "the game again", running);
-  const kept = await page.evaluate("escapeHouse.query('store mitmespogenemine')");
+  const kept = await query(page, "store mitmespogenemine");
   if (kept !== (stub ? "0" : "2")) fail(`after a reload the count is ${kept}`);
 }
 

@@ -8,6 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
+import { finger, frames, framesPass, frameWait, query, run, touches, untilQuery } from "../../tools/web/game_page.mjs";
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const build = path.resolve(process.argv[2] ?? path.join(here, "../../build/web"));
@@ -24,41 +25,26 @@ const leftHanded = [0.27, 0.58];
 const picture = [0.73, 0.3];
 const vibration = [0.73, 0.44];
 
-let server, browser, page, profile, cdp;
+let server, browser, page, profile;
 const consoleLines = [];
 
-const query = (q) => page.evaluate((q) => window.escapeHouse.query(q), q);
-async function run(line) {
-  const said = await page.evaluate((l) => window.escapeHouse.run(l), line);
-  assert.doesNotMatch(said, /^hook:\d+:/, `${line}: ${said}`);
-}
-const frameWait = 60000;
-async function until(q, value) {
-  await page.waitForFunction((q, v) => { try { return window.escapeHouse.query(q) === v; } catch { return false; } },
-    { timeout: frameWait, polling: 100 }, q, value);
-}
-async function framesPass(count) {
-  const from = await page.evaluate(() => window.escapeHouse.frames());
-  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + count);
-}
 // A touch and the frame that takes it. Counted from before it is sent: a paused page draws only the few frames
 // that settle what an event changed.
 async function touch(type, point) {
-  const from = await page.evaluate(() => window.escapeHouse.frames());
-  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [point] });
-  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + 1);
+  const from = await frames(page);
+  await touches(page, type, [point]);
+  await framesPass(page, 1, from);
 }
-async function tap([fx, fy]) {
-  const { width, height } = page.viewport();
-  const point = { id: 1, x: Math.round(fx * width), y: Math.round(fy * height), radiusX: 8, radiusY: 8, force: 1 };
+async function tap(where) {
+  const point = finger(page, 1, where);
   await touch("touchStart", point);
   await touch("touchEnd", point);
 }
 // A paused game draws the frames that settle a change and then stands still: the two after the turn.
 async function hold(size) {
-  const from = await page.evaluate(() => window.escapeHouse.frames());
+  const from = await frames(page);
   await page.setViewport({ ...size, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + 2);
+  await framesPass(page, 2, from);
 }
 // The picture both ways up; the phone is left on its side.
 async function shotsBothWays(name) {
@@ -69,8 +55,8 @@ async function shotsBothWays(name) {
 }
 async function started() {
   await page.waitForFunction(() => window.escapeHouse && window.escapeHouse.frames() > 0, { timeout: frameWait });
-  await until("scene", "avastseeen");
-  await framesPass(3);
+  await untilQuery(page, "scene", "avastseeen");
+  await framesPass(page, 3);
 }
 
 before(async () => {
@@ -80,7 +66,6 @@ before(async () => {
   browser = await launchChromium(profile, ["--autoplay-policy=no-user-gesture-required"]);
   page = await phonePage(browser);
   page.on("console", (m) => consoleLines.push(m.text()));
-  cdp = await page.createCDPSession();
   await page.goto(server.url, { waitUntil: "domcontentloaded" });
   await started();
 });
@@ -93,49 +78,49 @@ after(async () => {
 
 test("a tap on the gear opens the page, and a tap on a row changes it at once", async () => {
   await shotsBothWays("gear");
-  assert.equal(await query("settings"), "hidden");
+  assert.equal(await query(page, "settings"), "hidden");
   await tap(gear);
-  await until("settings", "shown");
+  await untilQuery(page, "settings", "shown");
   await shotsBothWays("page");
-  assert.equal(await query("left_handed"), "off");
+  assert.equal(await query(page, "left_handed"), "off");
   await tap(leftHanded);
-  await until("left_handed", "on");
-  assert.equal(await query("store settings.left_handed"), "1");
+  await untilQuery(page, "left_handed", "on");
+  assert.equal(await query(page, "store settings.left_handed"), "1");
 
   // The lower resolution: half the pixels a side, whatever the frames' speed.
   await tap(picture);
-  await until("picture", "low");
+  await untilQuery(page, "picture", "low");
   assert.equal(await page.evaluate(() => Module._eh_web_draw_scale()), 0.5);
   await page.waitForFunction((w) => document.querySelector("#canvas").width === w, { timeout: frameWait }, sideways.width);
   // Vibration off: the page's own buzz at the catch hears of it.
   await tap(vibration);
-  await until("vibration", "off");
+  await untilQuery(page, "vibration", "off");
   assert.equal(await page.evaluate(() => Module.buzzAllowed), false);
 });
 
 test("the settings are there after a reload", async () => {
   // A value no page writes, to be found out of range after the reload.
-  await run("store settings.look_speed 9000");
+  await run(page, "store settings.look_speed 9000");
   await page.waitForFunction(() => !window.escapeHouse.saving(), { timeout: 10000 });
   await page.reload({ waitUntil: "domcontentloaded" });
   await started();
-  assert.equal(await query("left_handed"), "on");
-  assert.equal(await query("picture"), "low");
+  assert.equal(await query(page, "left_handed"), "on");
+  assert.equal(await query(page, "picture"), "low");
   assert.equal(await page.evaluate(() => Module._eh_web_draw_scale()), 0.5);
-  assert.equal(await query("vibration"), "off");
-  assert.equal(await query("look_speed"), "100");
+  assert.equal(await query(page, "vibration"), "off");
+  assert.equal(await query(page, "look_speed"), "100");
   assert.ok(consoleLines.some((l) => l.includes("the stored setting settings.look_speed is 9000, outside 25 to 300; using the default")),
     consoleLines.join("\n"));
 });
 
 test("the pause overlay leads to the page too", async () => {
-  await run("load mainscene");
-  await run("set doktor.active false");
-  await until("pohicanvas.active", "true");
+  await run(page, "load mainscene");
+  await run(page, "set doktor.active false");
+  await untilQuery(page, "pohicanvas.active", "true");
   await tap(pauseButton);
-  await until("paused", "true");
+  await untilQuery(page, "paused", "true");
   await shotsBothWays("pause");
   // Its third choice.
   await tap([0.5, (0.46 * sideways.height + 2 * 13 * 3.9) / sideways.height]);
-  await until("settings", "shown");
+  await untilQuery(page, "settings", "shown");
 });

@@ -8,6 +8,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { launchChromium, phonePage, serveFolder } from "../../tools/web/browsers.mjs";
+import { finger as fingerOn, framesPass, query, run, touches, untilQuery } from "../../tools/web/game_page.mjs";
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const build = path.resolve(process.argv[2] ?? path.join(here, "../../build/web"));
@@ -17,37 +18,18 @@ const screen = { width: 844, height: 390 };
 const actionHome = [0.92, 0.635];
 const pauseButton = [0.96, 0.07];
 
-let server, browser, page, profile, cdp;
+let server, browser, page, profile;
 const problems = [];
 
-const query = (q) => page.evaluate((q) => window.escapeHouse.query(q), q);
-async function run(line) {
-  const said = await page.evaluate((l) => window.escapeHouse.run(l), line);
-  assert.doesNotMatch(said, /^hook:\d+:/, `${line}: ${said}`);
-}
-// A software-drawn frame can take a second on a small machine.
-const frameWait = 60000;
-async function until(q, value) {
-  await page.waitForFunction((q, v) => { try { return window.escapeHouse.query(q) === v; } catch { return false; } },
-    { timeout: frameWait, polling: 100 }, q, value);
-}
-async function framesPass(count) {
-  const from = await page.evaluate(() => window.escapeHouse.frames());
-  await page.waitForFunction((n) => window.escapeHouse.frames() >= n, { polling: "raf", timeout: frameWait }, from + count);
-}
-const at = ([fx, fy]) => ({ x: Math.round(fx * screen.width), y: Math.round(fy * screen.height) });
-// Touch points as a phone sends them: a start or a move lists every finger down, an end the fingers lifted.
-const finger = (id, where) => ({ id, ...at(where), radiusX: 8, radiusY: 8, force: 1 });
-async function touches(type, fingers) {
-  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: fingers });
-}
+// Fingers land where they would on the phone on its side, turned or not.
+const finger = (id, where) => fingerOn(page, id, where, screen);
 async function tap(where, id = 20) {
-  await touches("touchStart", [finger(id, where)]);
-  await framesPass(1);
-  await touches("touchEnd", [finger(id, where)]);
-  await framesPass(2);
+  await touches(page, "touchStart", [finger(id, where)]);
+  await framesPass(page, 1);
+  await touches(page, "touchEnd", [finger(id, where)]);
+  await framesPass(page, 2);
 }
-const yaw = async () => Number(await query("pohimangija.yaw"));
+const yaw = async () => Number(await query(page, "pohimangija.yaw"));
 const shot = (name) => page.screenshot({ path: path.join(shots, `touch-${name}.png`) });
 
 // The keypad's keys as the game lays them out at this size: the display row with CLEAR, then 1 2 3 / 4 5 6 /
@@ -78,17 +60,16 @@ before(async () => {
     window.buzzes = [];
     navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
   });
-  cdp = await page.createCDPSession();
   await page.goto(server.url, { waitUntil: "domcontentloaded" });
-  await until("scene", "avastseeen");
-  await framesPass(3);
+  await untilQuery(page, "scene", "avastseeen");
+  await framesPass(page, 3);
   await tap([0.5, 0.58]);
-  await until("mangu.caption", "PLAY");
+  await untilQuery(page, "mangu.caption", "PLAY");
   await tap([0.5, 0.58]);
-  await until("scene", "mainscene");
-  await run("set doktor.active false");
-  await until("pohicanvas.active", "true");
-  await framesPass(2);
+  await untilQuery(page, "scene", "mainscene");
+  await run(page, "set doktor.active false");
+  await untilQuery(page, "pohicanvas.active", "true");
+  await framesPass(page, 2);
 });
 
 after(async () => {
@@ -98,144 +79,144 @@ after(async () => {
 });
 
 test("walking, resting on a button and turning the phone never turn the view", async () => {
-  await run("place pohimangija 437.5 319.14 1019 90");
-  await framesPass(2);
+  await run(page, "place pohimangija 437.5 319.14 1019 90");
+  await framesPass(page, 2);
   const before = await yaw();
   // A walk down the hall whose thumb wanders over the middle onto the look half.
-  await touches("touchStart", [finger(1, [0.2, 0.7])]);
+  await touches(page, "touchStart", [finger(1, [0.2, 0.7])]);
   for (const where of [[0.2, 0.5], [0.35, 0.5], [0.55, 0.5], [0.7, 0.55]]) {
-    await touches("touchMove", [finger(1, where)]);
-    await framesPass(5);
+    await touches(page, "touchMove", [finger(1, where)]);
+    await framesPass(page, 5);
   }
   // A second thumb on the walking half while the first walks.
-  await touches("touchStart", [finger(1, [0.7, 0.55]), finger(2, [0.3, 0.6])]);
-  await touches("touchMove", [finger(1, [0.7, 0.55]), finger(2, [0.1, 0.6])]);
-  await framesPass(3);
-  await touches("touchEnd", [finger(1, [0.7, 0.55]), finger(2, [0.1, 0.6])]);
-  await framesPass(3);
+  await touches(page, "touchStart", [finger(1, [0.7, 0.55]), finger(2, [0.3, 0.6])]);
+  await touches(page, "touchMove", [finger(1, [0.7, 0.55]), finger(2, [0.1, 0.6])]);
+  await framesPass(page, 3);
+  await touches(page, "touchEnd", [finger(1, [0.7, 0.55]), finger(2, [0.1, 0.6])]);
+  await framesPass(page, 3);
   assert.equal(await yaw(), before, "walking turned the view");
 
   // A finger resting on the action button, then sliding off it onto the look half.
-  await run("place pohimangija 434.55 319.14 1015.45 0");
-  await framesPass(3);
-  assert.equal(await query("koikasjad.active"), "true");
+  await run(page, "place pohimangija 434.55 319.14 1015.45 0");
+  await framesPass(page, 3);
+  assert.equal(await query(page, "koikasjad.active"), "true");
   const atDoor = await yaw();
-  await touches("touchStart", [finger(3, actionHome)]);
-  await framesPass(3);
-  await touches("touchMove", [finger(3, [0.75, 0.5])]);
-  await framesPass(3);
-  await touches("touchEnd", [finger(3, [0.75, 0.5])]);
-  await framesPass(3);
+  await touches(page, "touchStart", [finger(3, actionHome)]);
+  await framesPass(page, 3);
+  await touches(page, "touchMove", [finger(3, [0.75, 0.5])]);
+  await framesPass(page, 3);
+  await touches(page, "touchEnd", [finger(3, [0.75, 0.5])]);
+  await framesPass(page, 3);
   assert.equal(await yaw(), atDoor, "a finger from a button turned the view");
 
   // The phone turned to portrait and back, the first time with nothing touched, then with a look finger down.
   for (const resting of [false, true]) {
-    if (resting) await touches("touchStart", [finger(4, [0.8, 0.4])]);
+    if (resting) await touches(page, "touchStart", [finger(4, [0.8, 0.4])]);
     await page.setViewport({ ...screen, width: screen.height, height: screen.width, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    await framesPass(3);
-    if (resting) await touches("touchMove", [finger(4, [0.8, 0.4])]);
-    await framesPass(2);
+    await framesPass(page, 3);
+    if (resting) await touches(page, "touchMove", [finger(4, [0.8, 0.4])]);
+    await framesPass(page, 2);
     await page.setViewport({ ...screen, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-    await framesPass(3);
-    if (resting) await touches("touchEnd", [finger(4, [0.8, 0.4])]);
-    await framesPass(2);
+    await framesPass(page, 3);
+    if (resting) await touches(page, "touchEnd", [finger(4, [0.8, 0.4])]);
+    await framesPass(page, 2);
     assert.equal(await yaw(), atDoor, resting ? "turning the phone under a finger turned the view" : "turning the phone turned the view");
   }
 
   // A drag that starts on the look half still turns it.
-  await touches("touchStart", [finger(5, [0.7, 0.4])]);
-  await touches("touchMove", [finger(5, [0.8, 0.4])]);
-  await framesPass(2);
-  await touches("touchEnd", [finger(5, [0.8, 0.4])]);
-  await framesPass(2);
+  await touches(page, "touchStart", [finger(5, [0.7, 0.4])]);
+  await touches(page, "touchMove", [finger(5, [0.8, 0.4])]);
+  await framesPass(page, 2);
+  await touches(page, "touchEnd", [finger(5, [0.8, 0.4])]);
+  await framesPass(page, 2);
   assert.notEqual(await yaw(), atDoor);
 });
 
 test("the pause button takes its tap while the stick or a look finger is down", async () => {
   for (const [name, other] of [["stick", [0.2, 0.6]], ["look", [0.7, 0.5]]]) {
     const held = [other[0], other[1] - 0.1];
-    await touches("touchStart", [finger(6, other)]);
-    await touches("touchMove", [finger(6, held)]);
-    await framesPass(2);
-    await touches("touchStart", [finger(6, held), finger(7, pauseButton)]);
-    await framesPass(1);
-    await touches("touchEnd", [finger(7, pauseButton)]);
+    await touches(page, "touchStart", [finger(6, other)]);
+    await touches(page, "touchMove", [finger(6, held)]);
+    await framesPass(page, 2);
+    await touches(page, "touchStart", [finger(6, held), finger(7, pauseButton)]);
+    await framesPass(page, 1);
+    await touches(page, "touchEnd", [finger(7, pauseButton)]);
     // The paused page draws again only when touched.
-    await until("paused", "true");
-    await touches("touchEnd", [finger(6, held)]);
-    await touches("touchStart", [finger(7, [0.5, 0.46])]);
-    await touches("touchEnd", [finger(7, [0.5, 0.46])]);
-    await until("paused", "false");
-    await framesPass(2);
+    await untilQuery(page, "paused", "true");
+    await touches(page, "touchEnd", [finger(6, held)]);
+    await touches(page, "touchStart", [finger(7, [0.5, 0.46])]);
+    await touches(page, "touchEnd", [finger(7, [0.5, 0.46])]);
+    await untilQuery(page, "paused", "false");
+    await framesPass(page, 2);
   }
 });
 
 test("at the safe every tap on a key counts, a wrong code says so, and CLEAR starts afresh", async () => {
-  await run("set puutetundlikkus.pulkpeal false");
-  await run("set puutetundlikkus.pulk1peal false");
-  await run("place pohimangija in seif");
-  await framesPass(3);
-  assert.equal(await query("koikasjad.caption"), "Enter code");
+  await run(page, "set puutetundlikkus.pulkpeal false");
+  await run(page, "set puutetundlikkus.pulk1peal false");
+  await run(page, "place pohimangija in seif");
+  await framesPass(page, 3);
+  assert.equal(await query(page, "koikasjad.caption"), "Enter code");
   await tap(actionHome);
-  await until("keypad", "");
+  await untilQuery(page, "keypad", "");
 
   // Two thumbs taking turns, each down before the other is up.
-  await touches("touchStart", [finger(8, keyAt("7"))]);
-  await touches("touchStart", [finger(8, keyAt("7")), finger(9, keyAt("4"))]);
-  await framesPass(1);
-  await touches("touchEnd", [finger(8, keyAt("7"))]);
-  await touches("touchStart", [finger(9, keyAt("4")), finger(8, keyAt("6"))]);
-  await framesPass(1);
-  await touches("touchEnd", [finger(9, keyAt("4"))]);
-  await touches("touchStart", [finger(8, keyAt("6")), finger(9, keyAt("5"))]);
-  await touches("touchEnd", [finger(8, keyAt("6"))]);
-  await framesPass(1);
-  await touches("touchEnd", [finger(9, keyAt("5"))]);
-  await framesPass(2);
-  assert.equal(await query("keypad"), "7465");
+  await touches(page, "touchStart", [finger(8, keyAt("7"))]);
+  await touches(page, "touchStart", [finger(8, keyAt("7")), finger(9, keyAt("4"))]);
+  await framesPass(page, 1);
+  await touches(page, "touchEnd", [finger(8, keyAt("7"))]);
+  await touches(page, "touchStart", [finger(9, keyAt("4")), finger(8, keyAt("6"))]);
+  await framesPass(page, 1);
+  await touches(page, "touchEnd", [finger(9, keyAt("4"))]);
+  await touches(page, "touchStart", [finger(8, keyAt("6")), finger(9, keyAt("5"))]);
+  await touches(page, "touchEnd", [finger(8, keyAt("6"))]);
+  await framesPass(page, 1);
+  await touches(page, "touchEnd", [finger(9, keyAt("5"))]);
+  await framesPass(page, 2);
+  assert.equal(await query(page, "keypad"), "7465");
   // Quick taps, each down and up within one frame, and one between two keys.
   for (const d of ["1", "2"]) {
-    await touches("touchStart", [finger(10, keyAt(d))]);
-    await touches("touchEnd", [finger(10, keyAt(d))]);
+    await touches(page, "touchStart", [finger(10, keyAt(d))]);
+    await touches(page, "touchEnd", [finger(10, keyAt(d))]);
   }
-  await framesPass(2);
+  await framesPass(page, 2);
   const [x8, y8] = keyAt("8"), [x9] = keyAt("9");
   await tap([(x8 + x9) / 2, y8]);
-  assert.equal((await query("keypad")).length, 7);
+  assert.equal((await query(page, "keypad")).length, 7);
   await shot("keypad");
 
-  const code = await query("texts.text");
+  const code = await query(page, "texts.text");
   const wrong = code === "0000" ? "1111" : "0000";
   await tap(keyAt("CLEAR"));
-  assert.equal(await query("keypad"), "");
+  assert.equal(await query(page, "keypad"), "");
   await typeOnKeys(wrong);
   await tap(keyAt("DONE"));
-  assert.equal(await query("keypad"), "closed");
+  assert.equal(await query(page, "keypad"), "closed");
   assert.deepEqual(await page.evaluate(() => window.buzzes), [250]);
   await shot("wrong-code");
 
   // Open again, the wrong code is still there; CLEAR, and the right one opens the safe.
-  await framesPass(3);
+  await framesPass(page, 3);
   await tap(actionHome);
-  await until("keypad", wrong);
+  await untilQuery(page, "keypad", wrong);
   await tap(keyAt("CLEAR"));
   await typeOnKeys(code);
-  await until("pohimangija.puutetundlikkus.seiflahti", "true");
+  await untilQuery(page, "pohimangija.puutetundlikkus.seiflahti", "true");
 });
 
 test("Open and Hide come at the action button's one home, the cabinet's Hide too", async () => {
   // The cabinet, opened at the home, then hidden in with its own hide button at the same place.
-  await run("place pohimangija in arstikapp");
-  await framesPass(3);
-  assert.equal(await query("koikasjad.caption"), "Open");
+  await run(page, "place pohimangija in arstikapp");
+  await framesPass(page, 3);
+  assert.equal(await query(page, "koikasjad.caption"), "Open");
   await tap(actionHome);
-  await until("pohimangija.puutetundlikkus.arstikappkinni", "false");
-  await run("place pohimangija in peitukappi");
-  await until("lahebpeitu.active", "true");
-  await framesPass(2);
+  await untilQuery(page, "pohimangija.puutetundlikkus.arstikappkinni", "false");
+  await run(page, "place pohimangija in peitukappi");
+  await untilQuery(page, "lahebpeitu.active", "true");
+  await framesPass(page, 2);
   await shot("cabinet-hide");
   await tap(actionHome);
-  await until("puutetundlikkus.peidab", "true");
+  await untilQuery(page, "puutetundlikkus.peidab", "true");
 });
 
 test("no errors on the page", () => {

@@ -10,10 +10,11 @@ export function fail(message) {
   throw new Error(message);
 }
 
-// Waits for a puppeteer page's condition (a function or an expression), or fails saying what it waited for.
-export async function until(page, what, test, ms = 60000) {
+// Waits for a puppeteer page's condition (a function or an expression), or fails saying what it waited for;
+// checked every `polling` milliseconds, or at each of the page's frames ("raf").
+export async function until(page, what, test, ms = 60000, polling = 100) {
   try {
-    await page.waitForFunction(test, { timeout: ms, polling: 100 });
+    await page.waitForFunction(test, { timeout: ms, polling });
   } catch {
     fail(`waited ${ms / 1000} s for ${what}`);
   }
