@@ -49,16 +49,19 @@ std::vector<SettingsPage::Row> SettingsPage::layout(Vec2 size) const {
     kinds.push_back({Control::kBack, Control::kNone});
 
     float unit = unitOf(size);
+    // Laid out in the part of the screen no notch or home bar covers.
+    Vec2 room = safe_.at({1.0f, 1.0f}, size) - safe_.at({0.0f, 0.0f}, size);
     // A phone on its side has the height for four rows: two columns of them. Held upright, one.
     bool wide = size.x > size.y;
     std::size_t per_column = wide ? (kinds.size() + 1) / 2 : kinds.size();
-    Vec2 half{(wide ? 0.22f : 0.42f) * size.x, 5.5f * unit};
+    Vec2 half{(wide ? 0.22f : 0.42f) * room.x, 5.5f * unit};
     float top = (wide ? 0.30f : 0.22f) * size.y;
     std::vector<Row> rows;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         std::size_t column = i / per_column;
-        Vec2 centre{wide ? (column == 0 ? 0.27f : 0.73f) * size.x : size.x / 2,
-                    top + static_cast<float>(i % per_column) * 14.0f * unit};
+        Vec2 centre{
+            safe_.at({wide ? (column == 0 ? 0.27f : 0.73f) : 0.5f, 0.0f}, size).x,
+            std::max(top, safe_.top + 8.0f * unit) + static_cast<float>(i % per_column) * 14.0f * unit};
         auto [first, second] = kinds[i];
         Row row{{first, centre - half, centre + half}, {}};
         Vec2 grid{4.0f * static_cast<float>(column) + 1.0f, 3.0f * static_cast<float>(i % per_column)};
@@ -74,6 +77,13 @@ std::vector<SettingsPage::Row> SettingsPage::layout(Vec2 size) const {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<std::pair<Vec2, Vec2>> SettingsPage::controlsShown(Vec2 size) const {
+    std::vector<std::pair<Vec2, Vec2>> shown;
+    if (shown_)
+        for (const Area& a : controls(size)) shown.push_back({a.min, a.max});
+    return shown;
 }
 
 std::vector<SettingsPage::Area> SettingsPage::controls(Vec2 size) const {
@@ -202,8 +212,9 @@ void SettingsPage::paint(const Settings& s, bool captions_on) const {
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
     list.AddRectFilled({0, 0}, display, colour(0.0f, 0.0f, 0.0f, 0.92f));
-    float title_y = (size.x > size.y ? 0.13f : 0.1f) * size.y;
-    centredText(list, font, 8.0f * unit, {size.x / 2, title_y}, colour(0.85f, 0.1f, 0.1f), "Settings");
+    float title_y = std::max((size.x > size.y ? 0.13f : 0.1f) * size.y, safe_.top + 4.0f * unit);
+    centredText(list, font, 8.0f * unit, {safe_.at({0.5f, 0.0f}, size).x, title_y}, colour(0.85f, 0.1f, 0.1f),
+                "Settings");
     ImU32 ink = colour(0.95f, 0.95f, 0.95f);
     std::size_t index = 0;
     for (const Row& row : layout(size)) {

@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/focus_step.h"
 #include "platform/app/press_hold.h"
+#include "platform/app/safe_area.h"
 #include "platform/app/settings.h"
 #include "platform/core/math.h"
 
@@ -33,6 +35,10 @@ class SettingsPage {
     Result handle(const SDL_Event& event, Vec2 size, Settings& settings, bool captions_on);
     // Between ImGui::NewFrame and ImGui::Render.
     void paint(const Settings& settings, bool captions_on) const;
+    // Where its controls are in a window `size` points big, while the page shows.
+    std::vector<std::pair<Vec2, Vec2>> controlsShown(Vec2 size) const;
+    // The edges the page keeps out of.
+    void setSafeArea(SafeArea safe) { safe_ = safe; }
     // The focused control's words as they would be drawn.
     std::string focused(const Settings& settings, bool captions_on) const;
 
@@ -76,6 +82,7 @@ class SettingsPage {
     Offers offers_;
     std::size_t focus_ = 0;
     PressHold<Control> press_;
+    SafeArea safe_;
 };
 
 }  // namespace eh

@@ -339,6 +339,7 @@ void Window::setSafeArea(SafeArea safe) {
     safe_ = safe;
     painter_->setSafeArea(safe);
     pause_.setSafeArea(safe);
+    settings_page_.setSafeArea(safe);
 }
 
 std::vector<std::pair<Vec2, Vec2>> Window::widgetsShown(const Engine& engine) const {
@@ -349,6 +350,7 @@ std::vector<std::pair<Vec2, Vec2>> Window::widgetsShown(const Engine& engine) co
     for (const WidgetPainter::Rect& r : painter_->shown())
         shown.push_back({{r.min.x, r.min.y}, {r.max.x, r.max.y}});
     if (auto corner = pause_.cornerShown(size)) shown.push_back(*corner);
+    for (const auto& control : settings_page_.controlsShown(size)) shown.push_back(control);
     for (const CaptionBoard::Box& b : captions_.boxes(engine.time(), size, safe_))
         shown.push_back({b.min, b.max});
     return shown;

@@ -254,6 +254,14 @@ TEST_F(WindowTest, NothingThePlayerTouchesOrReadsSitsUnderTheCoveredEdges) {
     engine().keyboard().open("");
     steps(2);
     insideSafeArea("at the keypad", 2);
+    engine().keyboard().close();
+    // The settings page, from the pause overlay: Settings is its third choice.
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN}) {
+        key(k);
+        steps(1);
+    }
+    ASSERT_TRUE(window_->settingsShown());
+    insideSafeArea("on the settings page", 8);
 }
 
 TEST_F(WindowTest, AButtonsCaptionIsDrawnOnTheButton) {
