@@ -26,14 +26,18 @@ struct Leaf {
     bool door;  // a door shuts again; a cabinet stays open
     // Another volume its user stands in and must stay in: the hiding place in cabinet 1.
     const char* also;
+    // Its opener, and anyone holding the stick at its open doorway's middle from in front of it, gets
+    // through. Not yet so for doors whose open leaf stands out into the room beside the doorway: a walk from
+    // behind the leaf slides along its back into the corner it makes with the wall.
+    bool walkable;
 };
 constexpr Leaf kLeaves[] = {
-    {"arstiuks", "uks1", kActDoor1, true, nullptr},
-    {"arstiuks2", "uks2", kActDoor2, true, nullptr},
-    {"arstiuks3", "uks3", kActDoor3, true, nullptr},
-    {"arstiuks4", "uks4", kActDoor4, true, nullptr},
-    {"arstiuks5", "uks5", kActDoor5, true, nullptr},
-    {"arstikapp", "arstikapiuks", kActCabinet1, false, "peitukappi"},
+    {"arstiuks", "uks1", kActDoor1, true, nullptr, false},
+    {"arstiuks2", "uks2", kActDoor2, true, nullptr, true},
+    {"arstiuks3", "uks3", kActDoor3, true, nullptr, false},
+    {"arstiuks4", "uks4", kActDoor4, true, nullptr, false},
+    {"arstiuks5", "uks5", kActDoor5, true, nullptr, false},
+    {"arstikapp", "arstikapiuks", kActCabinet1, false, "peitukappi", false},
 };
 
 constexpr double kDt = 1.0 / 60.0;
@@ -44,6 +48,13 @@ constexpr float kUserStep = 0.2f;
 // How far from the hiding place's front the walkers start, and how long a walk may take.
 constexpr float kDepths[] = {0.9f, 1.6f, 2.3f};
 constexpr double kWalkTime = 5.0;
+// The middle walks: starts on a grid in front of the doorway on either side, out to kReach from its middle,
+// and how far past the wall counts as through.
+constexpr float kGridStep = 0.5f;
+constexpr float kReach = 2.3f;
+constexpr float kThrough = 0.6f;
+// Tan of the widest angle off straight across a start may lie at: flatter walks meet the jambs side-on.
+constexpr float kWidest = 1.732f;
 
 std::string at(Vec3 p) {
     char buf[48];
@@ -175,6 +186,7 @@ class DoorSwings {
             return;
         }
         if (leaf.also) hideWalks(leaf, *opener, also);
+        if (leaf.walkable) middleWalks(leaf, *opener);
         shutAll();
     }
 
@@ -243,6 +255,61 @@ class DoorSwings {
                                         " at its hiding place is never offered \"Hide\"; stopped at " +
                                         at(player_->position()));
             }
+    }
+
+    // The doorway as the shut leaf stands in it: its middle on the floor, the way through and its width.
+    struct Opening {
+        Vec3 middle;
+        Vec3 across;
+        Vec3 along;
+        float half;
+    };
+    Opening openingOf(const Leaf& leaf) {
+        const eh::SceneObject* panel = shutPose(leaf).leaf->child("panel");
+        VolumeBox box = boxOf(*panel->get<eh::Collider>());
+        Vec3 along = box.rotation * Vec3{1.0f, 0.0f, 0.0f};
+        Vec3 across = box.rotation * Vec3{0.0f, 0.0f, 1.0f};
+        Vec3 middle = box.middle - Vec3{0.0f, box.half.y, 0.0f};
+        return {middle, across, along, box.half.x};
+    }
+
+    // Holds the stick at the doorway's middle from `start` (a capsule's centre); true once through.
+    bool walkThrough(const Opening& o, Vec3 start) {
+        Vec3 middle = o.middle + Vec3{0.0f, capsule_.height / 2, 0.0f};
+        float side = glm::dot(start - middle, o.across) > 0.0f ? 1.0f : -1.0f;
+        return walk(start, middle,
+                    [&] { return glm::dot(player_->position() - middle, o.across) * side < -kThrough; });
+    }
+
+    // The door open as its first user left it: that user walks away through it, and so does anyone holding
+    // the stick at its middle from a grid of spots on either side.
+    void middleWalks(const Leaf& leaf, Vec3 opener) {
+        shutAll();
+        Opening o = openingOf(leaf);
+        if (!pressFrom(leaf, opener)) return;
+        Vec3 left = player_->position();
+        if (!walkThrough(o, left))
+            problems_.push_back(std::string("\"") + leaf.volume + "\": the player who opened it from " +
+                                at(opener) + " and stood at " + at(left) +
+                                " after the swing can't walk through it; stopped at " +
+                                at(player_->position()));
+        const eh::SceneObject& open = *shutPose(leaf).leaf;
+        for (float side : {-1.0f, 1.0f})
+            for (float v = kGridStep; v <= kReach + 1e-4f; v += kGridStep)
+                for (float u = -kReach; u <= kReach + 1e-4f; u += kGridStep) {
+                    if (std::hypot(u, v) > kReach + 1e-4f || std::abs(u) > v * kWidest) continue;
+                    Vec3 point = o.middle + o.across * (side * v) + o.along * u;
+                    auto spot = standingAt(physics_, point + Vec3{0.0f, 0.3f, 0.0f}, capsule_, player_, 0.8f);
+                    if (!spot) continue;
+                    Vec3 feet = *spot - Vec3{0.0f, capsule_.height / 2, 0.0f};
+                    // Furniture in the way is the room's, not the door's; the open leaf in the way is what
+                    // counts.
+                    if (std::abs(feet.y - o.middle.y) > 0.3f || !clearBut(feet, o.middle, open)) continue;
+                    if (!walkThrough(o, *spot))
+                        problems_.push_back(
+                            std::string("\"") + leaf.volume + "\" open: a player walking from " + at(*spot) +
+                            " at its doorway's middle is stuck at " + at(player_->position()));
+                }
     }
 
     eh::Engine& engine_;
