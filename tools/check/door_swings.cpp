@@ -26,17 +26,17 @@ struct Leaf {
     bool door;  // a door shuts again; a cabinet stays open
     // Another volume its user stands in and must stay in: the hiding place in cabinet 1.
     const char* also;
-    // Its opener, and anyone holding the stick at its open doorway's middle from in front of it, gets
-    // through. Not yet so for doors whose open leaf stands out into the room beside the doorway: a walk from
-    // behind the leaf slides along its back into the corner it makes with the wall.
+    // Walks at its open doorway's middle get through, and its users walk away from it. Not yet so for doors 3
+    // and 4, whose open leaves stand out into the room beside the doorway: a walk from behind the leaf slides
+    // along its back into the corner it makes with the wall.
     bool walkable;
 };
 constexpr Leaf kLeaves[] = {
-    {"arstiuks", "uks1", kActDoor1, true, nullptr, false},
+    {"arstiuks", "uks1", kActDoor1, true, nullptr, true},
     {"arstiuks2", "uks2", kActDoor2, true, nullptr, true},
     {"arstiuks3", "uks3", kActDoor3, true, nullptr, false},
     {"arstiuks4", "uks4", kActDoor4, true, nullptr, false},
-    {"arstiuks5", "uks5", kActDoor5, true, nullptr, false},
+    {"arstiuks5", "uks5", kActDoor5, true, nullptr, true},
     {"arstikapp", "arstikapiuks", kActCabinet1, false, "peitukappi", false},
 };
 
@@ -53,6 +53,9 @@ constexpr double kWalkTime = 5.0;
 constexpr float kGridStep = 0.5f;
 constexpr float kReach = 2.3f;
 constexpr float kThrough = 0.6f;
+// Where a door's user walks away to, out in front of its doorway's middle, and how near counts.
+constexpr float kAway = 1.6f;
+constexpr float kAwayReach = 0.4f;
 // Tan of the widest angle off straight across a start may lie at: flatter walks meet the jambs side-on.
 constexpr float kWidest = 1.732f;
 
@@ -155,7 +158,7 @@ class DoorSwings {
         const eh::Collider* volume = volumeOf(leaf.volume);
         const eh::Collider* also = volumeOf(leaf.also);
         VolumeBox box = boxOf(*volume);
-        std::optional<Vec3> opener;
+        std::vector<Vec3> openers;
         for (float u = -box.half.x; u <= box.half.x + 1e-4f; u += kUserStep)
             for (float w = -box.half.z; w <= box.half.z + 1e-4f; w += kUserStep) {
                 Vec3 point = box.middle + box.rotation * Vec3{u, 0.0f, w};
@@ -166,7 +169,7 @@ class DoorSwings {
                 place(*spot);
                 frames(2 * kDt);
                 if (!inside(volume) || !inside(also) || !pressFrom(leaf, *spot)) continue;
-                if (!opener) opener = *spot;
+                openers.push_back(*spot);
                 bool kept = inside(volume) && inside(also);
                 if (kept && leaf.door) {
                     frames(kDt);
@@ -181,12 +184,12 @@ class DoorSwings {
                 }
                 if (!kept) pushed(leaf, *spot, "opens", *spot);
             }
-        if (!opener) {
+        if (openers.empty()) {
             problems_.push_back(std::string("\"") + leaf.volume + "\": no spot in its volume offers it");
             return;
         }
-        if (leaf.also) hideWalks(leaf, *opener, also);
-        if (leaf.walkable) middleWalks(leaf, *opener);
+        if (leaf.also) hideWalks(leaf, openers.front(), also);
+        if (leaf.walkable) middleWalks(leaf, openers);
         shutAll();
     }
 
@@ -257,12 +260,11 @@ class DoorSwings {
             }
     }
 
-    // The doorway as the shut leaf stands in it: its middle on the floor, the way through and its width.
+    // The doorway as the shut leaf stands in it: its middle on the floor, the way through and along it.
     struct Opening {
         Vec3 middle;
         Vec3 across;
         Vec3 along;
-        float half;
     };
     Opening openingOf(const Leaf& leaf) {
         const eh::SceneObject* panel = shutPose(leaf).leaf->child("panel");
@@ -270,7 +272,7 @@ class DoorSwings {
         Vec3 along = box.rotation * Vec3{1.0f, 0.0f, 0.0f};
         Vec3 across = box.rotation * Vec3{0.0f, 0.0f, 1.0f};
         Vec3 middle = box.middle - Vec3{0.0f, box.half.y, 0.0f};
-        return {middle, across, along, box.half.x};
+        return {middle, across, along};
     }
 
     // Holds the stick at the doorway's middle from `start` (a capsule's centre); true once through.
@@ -281,18 +283,30 @@ class DoorSwings {
                     [&] { return glm::dot(player_->position() - middle, o.across) * side < -kThrough; });
     }
 
-    // The door open as its first user left it: that user walks away through it, and so does anyone holding
-    // the stick at its middle from a grid of spots on either side.
-    void middleWalks(const Leaf& leaf, Vec3 opener) {
+    // Holds the stick from `start` towards the middle of the room in front of the doorway on its side; true
+    // once within reach of it.
+    bool walkAway(const Opening& o, Vec3 start) {
+        float side = glm::dot(start - o.middle, o.across) > 0.0f ? 1.0f : -1.0f;
+        Vec3 room = o.middle + o.across * (side * kAway) + Vec3{0.0f, capsule_.height / 2, 0.0f};
+        return walk(start, room, [&] { return glm::distance(player_->position(), room) < kAwayReach; });
+    }
+
+    // Each of its users opens the door and walks away from it into his room, wherever the swing left him; and
+    // with the door open as the last of them left it, anyone holding the stick at its middle from a grid of
+    // spots on either side gets through.
+    void middleWalks(const Leaf& leaf, const std::vector<Vec3>& openers) {
         shutAll();
         Opening o = openingOf(leaf);
-        if (!pressFrom(leaf, opener)) return;
-        Vec3 left = player_->position();
-        if (!walkThrough(o, left))
-            problems_.push_back(std::string("\"") + leaf.volume + "\": the player who opened it from " +
-                                at(opener) + " and stood at " + at(left) +
-                                " after the swing can't walk through it; stopped at " +
-                                at(player_->position()));
+        for (Vec3 opener : openers) {
+            shutAll();
+            if (!pressFrom(leaf, opener)) continue;
+            Vec3 left = player_->position();
+            if (!walkAway(o, left))
+                problems_.push_back(std::string("\"") + leaf.volume + "\": a player who opened it from " +
+                                    at(opener) + " and stood at " + at(left) +
+                                    " after the swing can't walk away from it; stopped at " +
+                                    at(player_->position()));
+        }
         const eh::SceneObject& open = *shutPose(leaf).leaf;
         for (float side : {-1.0f, 1.0f})
             for (float v = kGridStep; v <= kReach + 1e-4f; v += kGridStep)
