@@ -26,18 +26,14 @@ struct Leaf {
     bool door;  // a door shuts again; a cabinet stays open
     // Another volume its user stands in and must stay in: the hiding place in cabinet 1.
     const char* also;
-    // Walks at its open doorway's middle get through, and its users walk away from it. Not yet so for doors 3
-    // and 4, whose open leaves stand out into the room beside the doorway: a walk from behind the leaf slides
-    // along its back into the corner it makes with the wall.
-    bool walkable;
 };
 constexpr Leaf kLeaves[] = {
-    {"arstiuks", "uks1", kActDoor1, true, nullptr, true},
-    {"arstiuks2", "uks2", kActDoor2, true, nullptr, true},
-    {"arstiuks3", "uks3", kActDoor3, true, nullptr, false},
-    {"arstiuks4", "uks4", kActDoor4, true, nullptr, false},
-    {"arstiuks5", "uks5", kActDoor5, true, nullptr, true},
-    {"arstikapp", "arstikapiuks", kActCabinet1, false, "peitukappi", false},
+    {"arstiuks", "uks1", kActDoor1, true, nullptr},
+    {"arstiuks2", "uks2", kActDoor2, true, nullptr},
+    {"arstiuks3", "uks3", kActDoor3, true, nullptr},
+    {"arstiuks4", "uks4", kActDoor4, true, nullptr},
+    {"arstiuks5", "uks5", kActDoor5, true, nullptr},
+    {"arstikapp", "arstikapiuks", kActCabinet1, false, "peitukappi"},
 };
 
 constexpr double kDt = 1.0 / 60.0;
@@ -189,7 +185,7 @@ class DoorSwings {
             return;
         }
         if (leaf.also) hideWalks(leaf, openers.front(), also);
-        if (leaf.walkable) middleWalks(leaf, openers);
+        if (leaf.door) middleWalks(leaf, openers);
         shutAll();
     }
 
