@@ -116,7 +116,7 @@ test("walking, resting on a button and turning the phone never turn the view", a
   assert.equal(await yaw(), before, "walking turned the view");
 
   // A finger resting on the action button, then sliding off it onto the look half.
-  await run("place pohimangija 434.55 319.14 1015.45 0");
+  await run("place pohimangija 431.6 319.14 1015.45 0");
   await framesPass(3);
   assert.equal(await query("koikasjad.active"), "true");
   const atDoor = await yaw();
