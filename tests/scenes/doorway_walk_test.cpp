@@ -25,11 +25,11 @@ struct DoorwayCase {
 };
 
 const DoorwayCase kDoorways[] = {
-    {"door1", 438.45f, 1016.1f, true, 0.45f, "arstiuks"},
+    {"door1", 440.425f, 1016.1f, true, 0.45f, "arstiuks"},
     {"door2", 435.32f, 1026.7f, false, 0.4f, "arstiuks2"},
-    {"door3", 434.05f, 1016.1f, true, 0.6f, "arstiuks3"},
-    {"door4", 437.9f, 1022.0f, true, 0.6f, "arstiuks4"},
-    {"door5", 443.45f, 1016.1f, true, 0.45f, "arstiuks5"},
+    {"door3", 431.18f, 1016.1f, true, 0.6f, "arstiuks3"},
+    {"door4", 443.22f, 1022.0f, true, 0.6f, "arstiuks4"},
+    {"door5", 447.695f, 1016.1f, true, 0.45f, "arstiuks5"},
     {"kitchen", 428.6f, 1016.1f, true, 0.6f, nullptr},
     {"boxroom", 446.8f, 1022.0f, true, 0.5f, nullptr},
     {"study", 428.3f, 1022.0f, true, 0.5f, nullptr},

@@ -98,7 +98,7 @@ const cases = {
     await inside("the menu", 2);
     // At a door: its button, a thumb landed under the notch on the stick, the pause button.
     await inTheHouse(page);
-    await run(page, "place pohimangija 434.55 319.14 1015.45 0");
+    await run(page, "place pohimangija 431.6 319.14 1015.45 0");
     await run(page, "look 0 5");
     await touches(page, "touchStart", [{ id: 1, x: 4, y: Math.round(height * 0.7) }]);
     await framesPass(page, 3);

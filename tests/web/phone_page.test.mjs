@@ -249,7 +249,7 @@ test("two fingers at once walk and turn together", { skip: noTouch }, async () =
 
 test("the action button tapped at a door opens it", { skip: noTouch }, async () => {
   // In front of the treatment room's door, facing it.
-  await run("place pohimangija 434.55 319.14 1015.45 0");
+  await run("place pohimangija 431.6 319.14 1015.45 0");
   await run("look 0 5");
   await framesPass(3);
   assert.equal(await query("koikasjad.active"), "true");

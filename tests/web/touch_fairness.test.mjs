@@ -97,7 +97,7 @@ test("walking, resting on a button and turning the phone never turn the view", a
   assert.equal(await yaw(), before, "walking turned the view");
 
   // A finger resting on the action button, then sliding off it onto the look half.
-  await run(page, "place pohimangija 434.55 319.14 1015.45 0");
+  await run(page, "place pohimangija 431.6 319.14 1015.45 0");
   await framesPass(page, 3);
   assert.equal(await query(page, "koikasjad.active"), "true");
   const atDoor = await yaw();

@@ -44,6 +44,16 @@ constexpr float kUserStep = 0.2f;
 // How far from the hiding place's front the walkers start, and how long a walk may take.
 constexpr float kDepths[] = {0.9f, 1.6f, 2.3f};
 constexpr double kWalkTime = 5.0;
+// The middle walks: starts on a grid in front of the doorway on either side, out to kReach from its middle,
+// and how far past the wall counts as through.
+constexpr float kGridStep = 0.5f;
+constexpr float kReach = 2.3f;
+constexpr float kThrough = 0.6f;
+// Where a door's user walks away to, out in front of its doorway's middle, and how near counts.
+constexpr float kAway = 1.6f;
+constexpr float kAwayReach = 0.4f;
+// Tan of the widest angle off straight across a start may lie at: flatter walks meet the jambs side-on.
+constexpr float kWidest = 1.732f;
 
 std::string at(Vec3 p) {
     char buf[48];
@@ -144,7 +154,7 @@ class DoorSwings {
         const eh::Collider* volume = volumeOf(leaf.volume);
         const eh::Collider* also = volumeOf(leaf.also);
         VolumeBox box = boxOf(*volume);
-        std::optional<Vec3> opener;
+        std::vector<Vec3> openers;
         for (float u = -box.half.x; u <= box.half.x + 1e-4f; u += kUserStep)
             for (float w = -box.half.z; w <= box.half.z + 1e-4f; w += kUserStep) {
                 Vec3 point = box.middle + box.rotation * Vec3{u, 0.0f, w};
@@ -155,7 +165,7 @@ class DoorSwings {
                 place(*spot);
                 frames(2 * kDt);
                 if (!inside(volume) || !inside(also) || !pressFrom(leaf, *spot)) continue;
-                if (!opener) opener = *spot;
+                openers.push_back(*spot);
                 bool kept = inside(volume) && inside(also);
                 if (kept && leaf.door) {
                     frames(kDt);
@@ -170,11 +180,12 @@ class DoorSwings {
                 }
                 if (!kept) pushed(leaf, *spot, "opens", *spot);
             }
-        if (!opener) {
+        if (openers.empty()) {
             problems_.push_back(std::string("\"") + leaf.volume + "\": no spot in its volume offers it");
             return;
         }
-        if (leaf.also) hideWalks(leaf, *opener, also);
+        if (leaf.also) hideWalks(leaf, openers.front(), also);
+        if (leaf.door) middleWalks(leaf, openers);
         shutAll();
     }
 
@@ -243,6 +254,72 @@ class DoorSwings {
                                         " at its hiding place is never offered \"Hide\"; stopped at " +
                                         at(player_->position()));
             }
+    }
+
+    // The doorway as the shut leaf stands in it: its middle on the floor, the way through and along it.
+    struct Opening {
+        Vec3 middle;
+        Vec3 across;
+        Vec3 along;
+    };
+    Opening openingOf(const Leaf& leaf) {
+        const eh::SceneObject* panel = shutPose(leaf).leaf->child("panel");
+        VolumeBox box = boxOf(*panel->get<eh::Collider>());
+        Vec3 along = box.rotation * Vec3{1.0f, 0.0f, 0.0f};
+        Vec3 across = box.rotation * Vec3{0.0f, 0.0f, 1.0f};
+        Vec3 middle = box.middle - Vec3{0.0f, box.half.y, 0.0f};
+        return {middle, across, along};
+    }
+
+    // Holds the stick at the doorway's middle from `start` (a capsule's centre); true once through.
+    bool walkThrough(const Opening& o, Vec3 start) {
+        Vec3 middle = o.middle + Vec3{0.0f, capsule_.height / 2, 0.0f};
+        float side = glm::dot(start - middle, o.across) > 0.0f ? 1.0f : -1.0f;
+        return walk(start, middle,
+                    [&] { return glm::dot(player_->position() - middle, o.across) * side < -kThrough; });
+    }
+
+    // Holds the stick from `start` towards the middle of the room in front of the doorway on its side; true
+    // once within reach of it.
+    bool walkAway(const Opening& o, Vec3 start) {
+        float side = glm::dot(start - o.middle, o.across) > 0.0f ? 1.0f : -1.0f;
+        Vec3 room = o.middle + o.across * (side * kAway) + Vec3{0.0f, capsule_.height / 2, 0.0f};
+        return walk(start, room, [&] { return glm::distance(player_->position(), room) < kAwayReach; });
+    }
+
+    // Each of its users opens the door and walks away from it into his room, wherever the swing left him; and
+    // with the door open as the last of them left it, anyone holding the stick at its middle from a grid of
+    // spots on either side gets through.
+    void middleWalks(const Leaf& leaf, const std::vector<Vec3>& openers) {
+        shutAll();
+        Opening o = openingOf(leaf);
+        for (Vec3 opener : openers) {
+            shutAll();
+            if (!pressFrom(leaf, opener)) continue;
+            Vec3 left = player_->position();
+            if (!walkAway(o, left))
+                problems_.push_back(std::string("\"") + leaf.volume + "\": a player who opened it from " +
+                                    at(opener) + " and stood at " + at(left) +
+                                    " after the swing can't walk away from it; stopped at " +
+                                    at(player_->position()));
+        }
+        const eh::SceneObject& open = *shutPose(leaf).leaf;
+        for (float side : {-1.0f, 1.0f})
+            for (float v = kGridStep; v <= kReach + 1e-4f; v += kGridStep)
+                for (float u = -kReach; u <= kReach + 1e-4f; u += kGridStep) {
+                    if (std::hypot(u, v) > kReach + 1e-4f || std::abs(u) > v * kWidest) continue;
+                    Vec3 point = o.middle + o.across * (side * v) + o.along * u;
+                    auto spot = standingAt(physics_, point + Vec3{0.0f, 0.3f, 0.0f}, capsule_, player_, 0.8f);
+                    if (!spot) continue;
+                    Vec3 feet = *spot - Vec3{0.0f, capsule_.height / 2, 0.0f};
+                    // Furniture in the way is the room's, not the door's; the open leaf in the way is what
+                    // counts.
+                    if (std::abs(feet.y - o.middle.y) > 0.3f || !clearBut(feet, o.middle, open)) continue;
+                    if (!walkThrough(o, *spot))
+                        problems_.push_back(
+                            std::string("\"") + leaf.volume + "\" open: a player walking from " + at(*spot) +
+                            " at its doorway's middle is stuck at " + at(player_->position()));
+                }
     }
 
     eh::Engine& engine_;

@@ -1,7 +1,7 @@
 // Doors and cabinets that keep whoever uses them: a player standing in a door's or a cabinet's volume stays
-// in it while the leaf turns, and with each door open a player holding the stick towards its doorway's middle
-// from anywhere in front of it on either side gets through; cabinet 1, open, offers its hiding place to a
-// player who walks at it from the room.
+// in it while the leaf turns and, having opened a door, can walk away from it into the room; with each door
+// open a player holding the stick towards its doorway's middle from anywhere in front of it on either side
+// gets through; cabinet 1, open, offers its hiding place to a player who walks at it from the room.
 #pragma once
 
 #include <string>

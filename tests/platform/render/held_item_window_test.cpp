@@ -208,7 +208,7 @@ TEST_F(HeldItemTest, WallsAndDoorsNeverCutTheHeldAxe) {
         float yaw;
     } places[] = {
         {"kitchen-wall", {428.05f, 319.14f, 1008.5f}, 180.0f},
-        {"door-1", {438.45f, 319.14f, 1016.45f}, 180.0f},
+        {"door-1", {440.425f, 319.14f, 1016.45f}, 180.0f},
     };
     for (const Place& p : places) EXPECT_GT(axePixels(p.at, p.yaw, p.name), open * 0.8f) << p.name;
 }

@@ -244,7 +244,7 @@ TEST_F(WindowTest, NothingThePlayerTouchesOrReadsSitsUnderTheCoveredEdges) {
     steps(2);
     insideSafeArea("the menu", 2);
     // At a door: its button, a thumb landed under the notch on the stick, the pause button, the heart heard.
-    standInHouse({434.55f, 319.14f, 1015.45f}, 0.0f, 5.0f);
+    standInHouse({431.6f, 319.14f, 1015.45f}, 0.0f, 5.0f);
     object("doktor").setActive(false);
     finger(SDL_FINGERDOWN, 1, 0.01f, 0.7f);
     steps(2);
