@@ -12,6 +12,7 @@
 #include "platform/physics/first_person_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
+#include "tools/check/floor_point.h"
 #include "tools/scenario/standing_spot.h"
 
 namespace {
@@ -54,12 +55,6 @@ constexpr float kAway = 1.6f;
 constexpr float kAwayReach = 0.4f;
 // Tan of the widest angle off straight across a start may lie at: flatter walks meet the jambs side-on.
 constexpr float kWidest = 1.732f;
-
-std::string at(Vec3 p) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", p.x, p.z);
-    return buf;
-}
 
 class DoorSwings {
   public:
@@ -190,9 +185,10 @@ class DoorSwings {
     }
 
     void pushed(const Leaf& leaf, Vec3 spot, const char* turn, Vec3 from) {
-        problems_.push_back(std::string("\"") + leaf.volume + "\": a player standing at " + at(spot) +
-                            " is pushed out of its volume" + (leaf.also ? "s" : "") + ", from " + at(from) +
-                            " to " + at(player_->position()) + ", as the leaf " + turn);
+        problems_.push_back(std::string("\"") + leaf.volume + "\": a player standing at " +
+                            plan::floorPoint(spot) + " is pushed out of its volume" + (leaf.also ? "s" : "") +
+                            ", from " + plan::floorPoint(from) + " to " +
+                            plan::floorPoint(player_->position()) + ", as the leaf " + turn);
     }
 
     const Pose& shutPose(const Leaf& leaf) {
@@ -250,9 +246,9 @@ class DoorSwings {
                                   [&] { return controller_->lahebpeitu->object().activeInHierarchy(); });
                 if (!hides)
                     problems_.push_back(std::string("\"") + leaf.volume + "\" open: a player walking from " +
-                                        at(*spot) +
+                                        plan::floorPoint(*spot) +
                                         " at its hiding place is never offered \"Hide\"; stopped at " +
-                                        at(player_->position()));
+                                        plan::floorPoint(player_->position()));
             }
     }
 
@@ -299,9 +295,9 @@ class DoorSwings {
             Vec3 left = player_->position();
             if (!walkAway(o, left))
                 problems_.push_back(std::string("\"") + leaf.volume + "\": a player who opened it from " +
-                                    at(opener) + " and stood at " + at(left) +
+                                    plan::floorPoint(opener) + " and stood at " + plan::floorPoint(left) +
                                     " after the swing can't walk away from it; stopped at " +
-                                    at(player_->position()));
+                                    plan::floorPoint(player_->position()));
         }
         const eh::SceneObject& open = *shutPose(leaf).leaf;
         for (float side : {-1.0f, 1.0f})
@@ -316,9 +312,10 @@ class DoorSwings {
                     // counts.
                     if (std::abs(feet.y - o.middle.y) > 0.3f || !clearBut(feet, o.middle, open)) continue;
                     if (!walkThrough(o, *spot))
-                        problems_.push_back(
-                            std::string("\"") + leaf.volume + "\" open: a player walking from " + at(*spot) +
-                            " at its doorway's middle is stuck at " + at(player_->position()));
+                        problems_.push_back(std::string("\"") + leaf.volume +
+                                            "\" open: a player walking from " + plan::floorPoint(*spot) +
+                                            " at its doorway's middle is stuck at " +
+                                            plan::floorPoint(player_->position()));
                 }
     }
 

@@ -12,6 +12,7 @@
 #include "platform/nav/walk_mesh_input.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "tools/check/floor_point.h"
 #include "tools/scenario/standing_spot.h"
 
 namespace {
@@ -37,12 +38,6 @@ constexpr const char* kEscapeLeaf = "pogenemisuks";
 constexpr float kInFront = 0.6f;
 constexpr float kProbeStep = 0.1f;
 constexpr double kStartLimit = 20.0;
-
-std::string at(Vec3 p) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", p.x, p.z);
-    return buf;
-}
 
 class RoomExits {
   public:
@@ -82,7 +77,8 @@ class RoomExits {
         }
         start_ = shut_.nearestPoint(player_->position(), 1.5f);
         if (!start_)
-            problems_.push_back("the player's start" + at(player_->position()) + " is off the walk mesh");
+            problems_.push_back("the player's start at " + plan::floorPoint(player_->position()) +
+                                " is off the walk mesh");
         return start_.has_value();
     }
 
@@ -138,7 +134,7 @@ class RoomExits {
             fronts[k] = shut_.nearestPoint(front, 0.5f);
             if (!fronts[k])
                 problems_.push_back(std::string("door \"") + door.volume + "\": no floor in front of it at " +
-                                    at(front));
+                                    plan::floorPoint(front));
         }
         if (!fronts[0] || !fronts[1]) return;
         // Door 5 locked offers nothing but "I need a key"; once unlocked it opens from either side.
@@ -178,7 +174,7 @@ class RoomExits {
             for (const Side& side : sides_)
                 if (static_cast<std::size_t>(side.room) == r)
                     (side.opens ? opening : shut) += std::string(" \"") + side.door->volume + "\"";
-            problems_.push_back("the room at " + at(seeds_[r]) + " shuts the player in: " +
+            problems_.push_back("the room at " + plan::floorPoint(seeds_[r]) + " shuts the player in: " +
                                 (opening.empty() ? "no door offers to open from inside it;" + shut +
                                                        " only from the other side"
                                                  : "its doors" + opening + " lead no way back to the start"));
