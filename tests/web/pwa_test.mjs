@@ -267,7 +267,9 @@ const cases = {
     await until(page, "the game", running);
     await playFromMenu(page);
     const cdp = await page.createCDPSession();
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 8 });
+    // Slow enough that even a quick, quiet machine misses 40 frames a second: the page's own work is
+    // throttled, not SwiftShader's drawing.
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
     await until(page, "a lower resolution", "Module._eh_web_draw_scale() < 1", 60000);
     // The canvas draws that share of the display's pixels.
     const [scale, drawn, shown] = await page.evaluate("[Module._eh_web_draw_scale(), canvas.width, canvas.clientWidth]");
