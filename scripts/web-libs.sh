@@ -16,7 +16,7 @@ source_version() { apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V |
 
 # Prints the prefix the library goes into; its .done marks a finished build. The recipe's number changes
 # whenever a build below does, so that no cache keeps a library built the old way.
-recipe=2
+recipe=3
 prefix_of() { echo "$cache/$1-$2-em$emver-r$recipe"; }
 
 # Unpacks a source package into a fresh folder and prints that folder.
@@ -59,11 +59,13 @@ build_sdl2() {
   cp "$src"/include/*.h "$prefix/include/SDL2/"
 }
 
+# SQLite for size: it runs at the start only, and at -O2 it made the program 365 KB larger (118 KB gzipped)
+# and the start slower, mostly in V8 compiling its larger functions.
 build_sqlite3() {
   local prefix=$1 src=$2
   (cd "$src" && ./configure --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null)
   mkdir -p "$prefix/lib" "$prefix/include"
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$src/sqlite3.c" -o "$src/sqlite3.o"
+  emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$src/sqlite3.c" -o "$src/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$src/sqlite3.o"
   cp "$src/sqlite3.h" "$prefix/include/"
 }
