@@ -15,6 +15,7 @@
 
 #include "platform/app/buzz.h"
 #include "platform/app/centre_dot.h"
+#include "platform/app/compose_keys_off.h"
 #include "platform/app/picture_choice.h"
 #include "platform/app/player_input.h"
 #include "platform/app/widget_painter.h"
@@ -93,8 +94,11 @@ Window::Window(const std::string& title, int width, int height) {
         // and the next real mouse event (a browser sends some on its own, as the page changes) would then
         // look like a leap of the mouse across the screen, and turn the view.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
-            fail("");
+        {
+            ComposeKeysOff while_the_display_opens;
+            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
+                fail("");
+        }
         checkDriver();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 #if defined(__EMSCRIPTEN__)
