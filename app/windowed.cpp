@@ -37,6 +37,8 @@ int playWindowed(Game& game, const Options& options) {
 int runWindowedScenario(Game& game, const Options& options, std::istream& script) {
     try {
         eh::Window window(std::string(kWindowTitle), options.width, options.height);
+        // A shader the driver rejects is told as the window's, not as a failed line of the scenario.
+        window.finishOpening();
         if (options.sound) game.engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
         window.keepSettingsIn(game.engine().store(), std::cerr);
         WindowDriver driver(window, game.engine(), options.dt);

@@ -141,11 +141,6 @@ Window::Window(const std::string& title, int width, int height) {
         painter_ = std::make_unique<WidgetPainter>(pixel_scale);
         painter_->setFingertip(fingertipPoints(window_, pixel_scale));
         input_ = std::make_unique<PlayerInput>(window_, *painter_);
-        try {
-            renderer_ = std::make_unique<Renderer>();
-        } catch (const ShaderError& e) {
-            throw WindowError(std::string("the 3D view cannot start: ") + e.what());
-        }
     } catch (...) {
         close();
         throw;
@@ -171,6 +166,20 @@ void Window::close() {
     SDL_Quit();
 }
 
+void Window::finishOpening() {
+    if (renderer_) return;
+    try {
+        renderer_ = std::make_unique<Renderer>();
+    } catch (const ShaderError& e) {
+        throw WindowError(std::string("the 3D view cannot start: ") + e.what());
+    }
+}
+
+Renderer& Window::renderer() {
+    finishOpening();
+    return *renderer_;
+}
+
 Outcome Window::rebuildGpu() {
     SDL_GL_MakeCurrent(window_, gl_context_);
     // ImGui's back end keeps the sizes of the buffers it dropped: only a fresh start forgets them.
@@ -178,7 +187,7 @@ Outcome Window::rebuildGpu() {
     imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
     if (!imgui_gl_) return Outcome::failed(std::string("ImGui cannot use ") + kGlName + " again");
     try {
-        renderer_->rebuild();
+        if (renderer_) renderer_->rebuild();
     } catch (const ShaderError& e) {
         return Outcome::failed(std::string("the 3D view cannot start again: ") + e.what());
     }
@@ -386,7 +395,10 @@ void Window::draw(Engine& engine) {
         glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
+    // A scene without a camera (the splash, the menus) has no 3D view to draw.
+    if (activeCamera(engine.scene())) finishOpening();
+    if (renderer_)
+        renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -431,6 +443,8 @@ Outcome Window::writeScreenshot(Engine& engine, const std::filesystem::path& fil
 }
 
 bool Window::step(Engine& engine, double dt) {
+    // The first frame shows without the 3D view's shaders; they are compiled as soon as it is on the screen.
+    if (first_shown_) finishOpening();
     if (!handleEvents(engine)) return false;
     sendVolume(engine);
     if (AudioOutput* sound = engine.audio().output(); sound && sound_held_ != paused()) {
@@ -453,6 +467,7 @@ bool Window::step(Engine& engine, double dt) {
     // The menu's gear, pressed in the paint just done.
     if (painter_->takeSettingsAsked()) openSettings(false);
     SDL_GL_SwapWindow(window_);
+    first_shown_ = true;
     return true;
 }
 

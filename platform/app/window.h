@@ -42,6 +42,10 @@ class Window {
     // Opens the window, `width` by `height` points; throws WindowError when there is no display or no
     // OpenGL 3.3 (in a browser, no WebGL2).
     explicit Window(const std::string& title, int width = 1280, int height = 720);
+    // Compiles what the first frame does without, the 3D view's shaders: step() does so by itself once the
+    // first frame is shown, and draw() before it draws a scene through a camera. Throws WindowError, as the
+    // constructor does, when the driver rejects a shader.
+    void finishOpening();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -94,8 +98,8 @@ class Window {
     bool captionsOn(Engine& engine) const;
     // The words on what Enter or the gamepad's A would press, as last drawn; empty when there is nothing.
     std::string focused(Engine& engine) const;
-    const Renderer& renderer() const { return *renderer_; }
-    Renderer& renderer() { return *renderer_; }
+    // The 3D view, its shaders compiled (see finishOpening()).
+    Renderer& renderer();
     WidgetPainter& widgets() { return *painter_; }
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -128,7 +132,9 @@ class Window {
     bool imgui_context_ = false;
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
+    // None until finishOpening().
     std::unique_ptr<Renderer> renderer_;
+    bool first_shown_ = false;
     std::vector<TextVertex> letters_;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<PlayerInput> input_;
