@@ -139,8 +139,10 @@ void BM_StartToFirstSplashFrame(benchmark::State& state) {
         auto game = newGame(errors);
         game->engine().load("splash");
         try {
-            eh::Window window{std::string(kWindowTitle)};
-            game->engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), errors));
+            std::unique_ptr<eh::AudioOutput> sound;
+            eh::Window window{std::string(kWindowTitle), 1280, 720,
+                              [&] { sound = eh::openSoundDevice(eh::gameSounds(), errors); }};
+            game->engine().audio().setOutput(std::move(sound));
             window.step(game->engine(), 1.0 / 60.0);
             glFinish();
             state.SetIterationTime(

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -87,7 +88,8 @@ float fingertipPoints(SDL_Window* window, float pixel_scale) {
 
 }  // namespace
 
-Window::Window(const std::string& title, int width, int height) {
+Window::Window(const std::string& title, int width, int height, const std::function<void()>& beside) {
+    std::future<void> alongside;
     try {
         needDisplay();
         // Fingers are read as fingers. SDL's mouse copies of them would move its one pointer to every tap,
@@ -100,6 +102,7 @@ Window::Window(const std::string& title, int width, int height) {
                 fail("");
         }
         checkDriver();
+        if (beside) alongside = std::async(std::launch::async, beside);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 #if defined(__EMSCRIPTEN__)
         // WebGL2, which is GLES 3.0.
@@ -141,7 +144,9 @@ Window::Window(const std::string& title, int width, int height) {
         painter_ = std::make_unique<WidgetPainter>(pixel_scale);
         painter_->setFingertip(fingertipPoints(window_, pixel_scale));
         input_ = std::make_unique<PlayerInput>(window_, *painter_);
+        if (alongside.valid()) alongside.get();
     } catch (...) {
+        if (alongside.valid()) alongside.wait();
         close();
         throw;
     }

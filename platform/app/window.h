@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -40,8 +41,11 @@ class WindowError : public std::runtime_error {
 class Window {
   public:
     // Opens the window, `width` by `height` points; throws WindowError when there is no display or no
-    // OpenGL 3.3 (in a browser, no WebGL2).
-    explicit Window(const std::string& title, int width = 1280, int height = 720);
+    // OpenGL 3.3 (in a browser, no WebGL2). `beside`, when given, runs on a thread of its own once the
+    // display is open, while the window and its GL context open (the sound output opens there); it has
+    // finished when the constructor returns or throws.
+    explicit Window(const std::string& title, int width = 1280, int height = 720,
+                    const std::function<void()>& beside = {});
     // Compiles what the first frame does without, the 3D view's shaders: step() does so by itself once the
     // first frame is shown, and draw() before it draws a scene through a camera. Throws WindowError, as the
     // constructor does, when the driver rejects a shader.
