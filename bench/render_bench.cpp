@@ -58,6 +58,7 @@ void drawHouse(benchmark::State& state, bool axe_in_hand = false) {
     std::unique_ptr<eh::Window> window;
     try {
         window = std::make_unique<eh::Window>(std::string(kWindowTitle), 1280, 720);
+        window->finishOpening();
     } catch (const eh::WindowError& e) {
         state.SkipWithError(e.what());
         return;
