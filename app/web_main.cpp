@@ -75,6 +75,8 @@ int main() {
         emscripten_get_element_css_size("#canvas", &width, &height);
         page.window = new eh::Window(std::string(kWindowTitle), std::max(160, static_cast<int>(width)),
                                      std::max(160, static_cast<int>(height)));
+        // The browser's frames have no word for a shader the driver rejects: the page's message says it here.
+        page.window->finishOpening();
         page.game->engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
         page.window->keepSettingsIn(page.game->engine().store(), std::cerr);
         page.driver = new WindowDriver(*page.window, page.game->engine(), kHookFrame);

@@ -1,6 +1,8 @@
 #include "app/windowed.h"
 
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/window_driver.h"
@@ -13,6 +15,11 @@
 
 namespace {
 
+// Opens the sound output into `sound`, beside the window's opening.
+std::function<void()> openSound(std::unique_ptr<eh::AudioOutput>& sound) {
+    return [&sound] { sound = eh::openSoundDevice(eh::gameSounds(), std::cerr); };
+}
+
 int windowError(const eh::WindowError& e) {
     std::cerr << "escape-house: cannot open a window: " << e.what()
               << "; use --headless to play without one\n";
@@ -23,9 +30,10 @@ int windowError(const eh::WindowError& e) {
 
 int playWindowed(Game& game, const Options& options) {
     try {
-        eh::Window window(std::string(kWindowTitle), options.width, options.height);
         // Sound only for someone playing in the window: headless runs and tests stay silent.
-        game.engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
+        std::unique_ptr<eh::AudioOutput> sound;
+        eh::Window window(std::string(kWindowTitle), options.width, options.height, openSound(sound));
+        game.engine().audio().setOutput(std::move(sound));
         window.keepSettingsIn(game.engine().store(), std::cerr);
         if (options.screenshot_at) window.screenshotAt(options.screenshot, *options.screenshot_at);
         return window.run(game.engine());
@@ -36,8 +44,12 @@ int playWindowed(Game& game, const Options& options) {
 
 int runWindowedScenario(Game& game, const Options& options, std::istream& script) {
     try {
-        eh::Window window(std::string(kWindowTitle), options.width, options.height);
-        if (options.sound) game.engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
+        std::unique_ptr<eh::AudioOutput> sound;
+        eh::Window window(std::string(kWindowTitle), options.width, options.height,
+                          options.sound ? openSound(sound) : std::function<void()>{});
+        // A shader the driver rejects is told as the window's, not as a failed line of the scenario.
+        window.finishOpening();
+        game.engine().audio().setOutput(std::move(sound));
         window.keepSettingsIn(game.engine().store(), std::cerr);
         WindowDriver driver(window, game.engine(), options.dt);
         return ScenarioRunner(game, driver, std::cout).run(script, options.run.string());

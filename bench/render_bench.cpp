@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -57,6 +58,7 @@ void drawHouse(benchmark::State& state, bool axe_in_hand = false) {
     std::unique_ptr<eh::Window> window;
     try {
         window = std::make_unique<eh::Window>(std::string(kWindowTitle), 1280, 720);
+        window->finishOpening();
     } catch (const eh::WindowError& e) {
         state.SkipWithError(e.what());
         return;
@@ -127,16 +129,25 @@ BENCHMARK(BM_HouseDrawnOnTwoThreads)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// From nothing to the splash on screen: the game, its window and its first drawn frame.
+// From nothing to the splash on screen as a player starts the game: the game, its window, the sound output
+// (OpenAL Soft's silent device, which makes the clips beside the first frames as a sound card's does) and its
+// first drawn frame. Only that is timed: closing the window and the game after it is not start-up.
 void BM_StartToFirstSplashFrame(benchmark::State& state) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         std::ostringstream errors;
         auto game = newGame(errors);
         game->engine().load("splash");
         try {
-            eh::Window window{std::string(kWindowTitle)};
+            std::unique_ptr<eh::AudioOutput> sound;
+            eh::Window window{std::string(kWindowTitle), 1280, 720,
+                              [&] { sound = eh::openSoundDevice(eh::gameSounds(), errors); }};
+            game->engine().audio().setOutput(std::move(sound));
             window.step(game->engine(), 1.0 / 60.0);
             glFinish();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         } catch (const eh::WindowError& e) {
             state.SkipWithError(e.what());
             return;
@@ -145,6 +156,7 @@ void BM_StartToFirstSplashFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstSplashFrame)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(5)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

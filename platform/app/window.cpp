@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -15,8 +16,10 @@
 
 #include "platform/app/buzz.h"
 #include "platform/app/centre_dot.h"
+#include "platform/app/compose_keys_off.h"
 #include "platform/app/picture_choice.h"
 #include "platform/app/player_input.h"
+#include "platform/app/widget_font.h"
 #include "platform/app/widget_painter.h"
 #include "platform/app/world_text.h"
 #include "platform/audio/audio_device.h"
@@ -37,6 +40,13 @@ namespace {
 // Without vsync (a virtual display, a driver that ignores it) the loop would spin a core; a few hundred
 // frames a second is plenty.
 constexpr double kShortestFrame = 1.0 / 300.0;
+
+// What the window makes beside its opening runs on threads of its own, where there are threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kBeside = std::launch::deferred;
+#else
+constexpr std::launch kBeside = std::launch::async;
+#endif
 
 [[noreturn]] void fail(const std::string& what) {
     throw WindowError(what + SDL_GetError());
@@ -86,16 +96,24 @@ float fingertipPoints(SDL_Window* window, float pixel_scale) {
 
 }  // namespace
 
-Window::Window(const std::string& title, int width, int height) {
+Window::Window(const std::string& title, int width, int height, const std::function<void()>& beside) {
+    std::future<void> alongside;
+    std::future<WidgetFont> glyphs;
     try {
         needDisplay();
         // Fingers are read as fingers. SDL's mouse copies of them would move its one pointer to every tap,
         // and the next real mouse event (a browser sends some on its own, as the page changes) would then
         // look like a leap of the mouse across the screen, and turn the view.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
-            fail("");
+        {
+            ComposeKeysOff while_the_display_opens;
+            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0)
+                fail("");
+        }
         checkDriver();
+        if (beside) alongside = std::async(kBeside, beside);
+        // Most displays have a pixel a point; another's glyphs are made again below.
+        glyphs = std::async(kBeside, makeWidgetFont, widgetFontPixels(1.0f));
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 #if defined(__EMSCRIPTEN__)
         // WebGL2, which is GLES 3.0.
@@ -118,8 +136,16 @@ Window::Window(const std::string& title, int width, int height) {
         SDL_GL_MakeCurrent(window_, gl_context_);
         SDL_GL_SetSwapInterval(1);
 
+        int w = 0, h = 0, pixels_w = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GL_GetDrawableSize(window_, &pixels_w, &h);
+        float pixel_scale = w > 0 ? static_cast<float>(pixels_w) / w : 1.0f;
+        font_ = glyphs.get();
+        if (font_.pixels != widgetFontPixels(pixel_scale))
+            font_ = makeWidgetFont(widgetFontPixels(pixel_scale));
+
         IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
+        ImGui::CreateContext(font_.atlas.get());
         imgui_context_ = true;
         ImGuiIO& io = ImGui::GetIO();
         // The game keeps no ImGui layout between runs.
@@ -130,19 +156,13 @@ Window::Window(const std::string& title, int width, int height) {
         imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
         if (!imgui_gl_) fail(std::string("ImGui cannot use ") + kGlName + ": ");
 
-        int w = 0, h = 0, pixels_w = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        SDL_GL_GetDrawableSize(window_, &pixels_w, &h);
-        float pixel_scale = w > 0 ? static_cast<float>(pixels_w) / w : 1.0f;
-        painter_ = std::make_unique<WidgetPainter>(pixel_scale);
+        painter_ = std::make_unique<WidgetPainter>(font_.font);
         painter_->setFingertip(fingertipPoints(window_, pixel_scale));
         input_ = std::make_unique<PlayerInput>(window_, *painter_);
-        try {
-            renderer_ = std::make_unique<Renderer>();
-        } catch (const ShaderError& e) {
-            throw WindowError(std::string("the 3D view cannot start: ") + e.what());
-        }
+        if (alongside.valid()) alongside.get();
     } catch (...) {
+        if (alongside.valid()) alongside.wait();
+        if (glyphs.valid()) glyphs.wait();
         close();
         throw;
     }
@@ -159,12 +179,27 @@ void Window::close() {
     if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
     if (imgui_sdl_) ImGui_ImplSDL2_Shutdown();
     if (imgui_context_) ImGui::DestroyContext();
+    font_ = {};
     imgui_gl_ = imgui_sdl_ = imgui_context_ = false;
     if (gl_context_) SDL_GL_DeleteContext(gl_context_);
     gl_context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
+}
+
+void Window::finishOpening() {
+    if (renderer_) return;
+    try {
+        renderer_ = std::make_unique<Renderer>();
+    } catch (const ShaderError& e) {
+        throw WindowError(std::string("the 3D view cannot start: ") + e.what());
+    }
+}
+
+Renderer& Window::renderer() {
+    finishOpening();
+    return *renderer_;
 }
 
 Outcome Window::rebuildGpu() {
@@ -174,7 +209,7 @@ Outcome Window::rebuildGpu() {
     imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
     if (!imgui_gl_) return Outcome::failed(std::string("ImGui cannot use ") + kGlName + " again");
     try {
-        renderer_->rebuild();
+        if (renderer_) renderer_->rebuild();
     } catch (const ShaderError& e) {
         return Outcome::failed(std::string("the 3D view cannot start again: ") + e.what());
     }
@@ -382,7 +417,10 @@ void Window::draw(Engine& engine) {
         glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
+    // A scene without a camera (the splash, the menus) has no 3D view to draw.
+    if (activeCamera(engine.scene())) finishOpening();
+    if (renderer_)
+        renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -427,6 +465,8 @@ Outcome Window::writeScreenshot(Engine& engine, const std::filesystem::path& fil
 }
 
 bool Window::step(Engine& engine, double dt) {
+    // The first frame shows without the 3D view's shaders; they are compiled as soon as it is on the screen.
+    if (first_shown_) finishOpening();
     if (!handleEvents(engine)) return false;
     sendVolume(engine);
     if (AudioOutput* sound = engine.audio().output(); sound && sound_held_ != paused()) {
@@ -449,6 +489,7 @@ bool Window::step(Engine& engine, double dt) {
     // The menu's gear, pressed in the paint just done.
     if (painter_->takeSettingsAsked()) openSettings(false);
     SDL_GL_SwapWindow(window_);
+    first_shown_ = true;
     return true;
 }
 

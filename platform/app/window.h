@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/app/safe_area.h"
 #include "platform/app/settings.h"
 #include "platform/app/settings_page.h"
+#include "platform/app/widget_font.h"
 #include "platform/core/outcome.h"
 #include "platform/render/world_letters.h"
 
@@ -40,8 +42,15 @@ class WindowError : public std::runtime_error {
 class Window {
   public:
     // Opens the window, `width` by `height` points; throws WindowError when there is no display or no
-    // OpenGL 3.3 (in a browser, no WebGL2).
-    explicit Window(const std::string& title, int width = 1280, int height = 720);
+    // OpenGL 3.3 (in a browser, no WebGL2). `beside`, when given, runs on a thread of its own once the
+    // display is open, while the window and its GL context open (the sound output opens there); it has
+    // finished when the constructor returns or throws.
+    explicit Window(const std::string& title, int width = 1280, int height = 720,
+                    const std::function<void()>& beside = {});
+    // Compiles what the first frame does without, the 3D view's shaders: step() does so by itself once the
+    // first frame is shown, and draw() before it draws a scene through a camera. Throws WindowError, as the
+    // constructor does, when the driver rejects a shader.
+    void finishOpening();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -94,8 +103,8 @@ class Window {
     bool captionsOn(Engine& engine) const;
     // The words on what Enter or the gamepad's A would press, as last drawn; empty when there is nothing.
     std::string focused(Engine& engine) const;
-    const Renderer& renderer() const { return *renderer_; }
-    Renderer& renderer() { return *renderer_; }
+    // The 3D view, its shaders compiled (see finishOpening()).
+    Renderer& renderer();
     WidgetPainter& widgets() { return *painter_; }
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -125,10 +134,14 @@ class Window {
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;
+    // The widgets' glyphs, which the ImGui context uses and must outlive it.
+    WidgetFont font_;
     bool imgui_context_ = false;
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
+    // None until finishOpening().
     std::unique_ptr<Renderer> renderer_;
+    bool first_shown_ = false;
     std::vector<TextVertex> letters_;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<PlayerInput> input_;
