@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/app/buzz.h"
+#include "platform/app/font_file.h"
 #include "platform/app/widget_look.h"
 #include "platform/app/world_text.h"
 #include "platform/core/scene.h"
@@ -24,6 +25,9 @@ namespace eh {
 
 namespace {
 
+// Glyphs are rasterised this big (in pixels) and scaled down per label, so large titles stay sharp.
+constexpr float kFontPixels = 96.0f;
+constexpr float kMaxFontPixels = 160.0f;
 // How far behind the screen a label under no canvas stands at z 0, in a scene without a camera.
 constexpr float kStageDepth = 3000.0f;
 
@@ -82,6 +86,23 @@ void drawGear(ImDrawList& list, ImVec2 min, ImVec2 max) {
     list.AddCircle(c, r * 0.72f, ink, 32, r * 0.42f);
 }
 
+ImFont* loadFont(float pixel_scale) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (std::string file = fontFile(); !file.empty()) {
+        ImFontConfig config;
+        // Big glyphs gain nothing from oversampling; it would only quadruple the atlas.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        static const ImWchar latin[] = {0x0020, 0x00FF, 0};
+        float pixels = std::clamp(kFontPixels * pixel_scale, kFontPixels, kMaxFontPixels);
+        if (ImFont* font = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config, latin);
+            font && atlas.Build())
+            return font;
+        atlas.Clear();
+    }
+    return atlas.AddFontDefault();
+}
+
 }  // namespace
 
 struct WidgetPainter::Layout {
@@ -114,7 +135,7 @@ struct WidgetPainter::Layout {
     }
 };
 
-WidgetPainter::WidgetPainter(ImFont* font) : font_(font) {}
+WidgetPainter::WidgetPainter(float pixel_scale) : font_(loadFont(pixel_scale)) {}
 
 void WidgetPainter::pointerDown(Pointer who, float x, float y) {
     input_.push_back({Input::kDown, {x, y}, 0, {}, {}, who});

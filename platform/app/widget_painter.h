@@ -24,8 +24,8 @@ class Engine;
 
 class WidgetPainter {
   public:
-    // Writes with `font`, of the current ImGui context's atlas.
-    explicit WidgetPainter(ImFont* font);
+    // Loads the font into the current ImGui context; `pixel_scale` is the display's pixels per point.
+    explicit WidgetPainter(float pixel_scale = 1.0f);
 
     // Who points: the mouse, or a finger by the id the touch screen gives it. Each holds what it went down
     // on by itself, so one thumb's tap counts whatever the other fingers do meanwhile.

@@ -19,7 +19,6 @@
 #include "platform/app/compose_keys_off.h"
 #include "platform/app/picture_choice.h"
 #include "platform/app/player_input.h"
-#include "platform/app/widget_font.h"
 #include "platform/app/widget_painter.h"
 #include "platform/app/world_text.h"
 #include "platform/audio/audio_device.h"
@@ -40,13 +39,6 @@ namespace {
 // Without vsync (a virtual display, a driver that ignores it) the loop would spin a core; a few hundred
 // frames a second is plenty.
 constexpr double kShortestFrame = 1.0 / 300.0;
-
-// What the window makes beside its opening runs on threads of its own, where there are threads.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::launch kBeside = std::launch::deferred;
-#else
-constexpr std::launch kBeside = std::launch::async;
-#endif
 
 [[noreturn]] void fail(const std::string& what) {
     throw WindowError(what + SDL_GetError());
@@ -98,7 +90,6 @@ float fingertipPoints(SDL_Window* window, float pixel_scale) {
 
 Window::Window(const std::string& title, int width, int height, const std::function<void()>& beside) {
     std::future<void> alongside;
-    std::future<WidgetFont> glyphs;
     try {
         needDisplay();
         // Fingers are read as fingers. SDL's mouse copies of them would move its one pointer to every tap,
@@ -111,9 +102,7 @@ Window::Window(const std::string& title, int width, int height, const std::funct
                 fail("");
         }
         checkDriver();
-        if (beside) alongside = std::async(kBeside, beside);
-        // Most displays have a pixel a point; another's glyphs are made again below.
-        glyphs = std::async(kBeside, makeWidgetFont, widgetFontPixels(1.0f));
+        if (beside) alongside = std::async(std::launch::async, beside);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 #if defined(__EMSCRIPTEN__)
         // WebGL2, which is GLES 3.0.
@@ -136,16 +125,8 @@ Window::Window(const std::string& title, int width, int height, const std::funct
         SDL_GL_MakeCurrent(window_, gl_context_);
         SDL_GL_SetSwapInterval(1);
 
-        int w = 0, h = 0, pixels_w = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        SDL_GL_GetDrawableSize(window_, &pixels_w, &h);
-        float pixel_scale = w > 0 ? static_cast<float>(pixels_w) / w : 1.0f;
-        font_ = glyphs.get();
-        if (font_.pixels != widgetFontPixels(pixel_scale))
-            font_ = makeWidgetFont(widgetFontPixels(pixel_scale));
-
         IMGUI_CHECKVERSION();
-        ImGui::CreateContext(font_.atlas.get());
+        ImGui::CreateContext();
         imgui_context_ = true;
         ImGuiIO& io = ImGui::GetIO();
         // The game keeps no ImGui layout between runs.
@@ -156,13 +137,16 @@ Window::Window(const std::string& title, int width, int height, const std::funct
         imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
         if (!imgui_gl_) fail(std::string("ImGui cannot use ") + kGlName + ": ");
 
-        painter_ = std::make_unique<WidgetPainter>(font_.font);
+        int w = 0, h = 0, pixels_w = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GL_GetDrawableSize(window_, &pixels_w, &h);
+        float pixel_scale = w > 0 ? static_cast<float>(pixels_w) / w : 1.0f;
+        painter_ = std::make_unique<WidgetPainter>(pixel_scale);
         painter_->setFingertip(fingertipPoints(window_, pixel_scale));
         input_ = std::make_unique<PlayerInput>(window_, *painter_);
         if (alongside.valid()) alongside.get();
     } catch (...) {
         if (alongside.valid()) alongside.wait();
-        if (glyphs.valid()) glyphs.wait();
         close();
         throw;
     }
@@ -179,7 +163,6 @@ void Window::close() {
     if (imgui_gl_) ImGui_ImplOpenGL3_Shutdown();
     if (imgui_sdl_) ImGui_ImplSDL2_Shutdown();
     if (imgui_context_) ImGui::DestroyContext();
-    font_ = {};
     imgui_gl_ = imgui_sdl_ = imgui_context_ = false;
     if (gl_context_) SDL_GL_DeleteContext(gl_context_);
     gl_context_ = nullptr;

@@ -17,7 +17,6 @@
 #include "platform/app/safe_area.h"
 #include "platform/app/settings.h"
 #include "platform/app/settings_page.h"
-#include "platform/app/widget_font.h"
 #include "platform/core/outcome.h"
 #include "platform/render/world_letters.h"
 
@@ -134,8 +133,6 @@ class Window {
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;
-    // The widgets' glyphs, which the ImGui context uses and must outlive it.
-    WidgetFont font_;
     bool imgui_context_ = false;
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
