@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <string>
 #include <vector>
@@ -125,9 +128,18 @@ int play(const Options& o) {
     return status;
 }
 
+// glibc gives every thread that allocates a heap of its own, most of it left unused; the software
+// renderer's drawing threads allocate next to nothing, so all threads share the main one (2 MB less).
+void shareOneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    shareOneHeap();
     Options o;
     try {
         o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

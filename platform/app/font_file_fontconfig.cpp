@@ -7,8 +7,9 @@
 
 namespace eh {
 
-std::string fontFile() {
-    if (!FcInit()) return {};
+namespace {
+
+std::string matchedFile() {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
     if (!pattern) return {};
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -22,6 +23,16 @@ std::string fontFile() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    return file;
+}
+
+}  // namespace
+
+std::string fontFile() {
+    if (!FcInit()) return {};
+    std::string file = matchedFile();
+    // Nothing else asks fontconfig anything: its configuration and the font caches it mapped go.
+    FcFini();
     // The match can be a bitmap font on a bare system; ImGui reads only TrueType and OpenType.
     std::string type = file.substr(std::min(file.size(), file.rfind('.')));
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });

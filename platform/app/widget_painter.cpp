@@ -96,8 +96,11 @@ ImFont* loadFont(float pixel_scale) {
         static const ImWchar latin[] = {0x0020, 0x00FF, 0};
         float pixels = std::clamp(kFontPixels * pixel_scale, kFontPixels, kMaxFontPixels);
         if (ImFont* font = atlas.AddFontFromFileTTF(file.c_str(), pixels, &config, latin);
-            font && atlas.Build())
+            font && atlas.Build()) {
+            // The font file's bytes only build the atlas, which is never built again.
+            atlas.ClearInputData();
             return font;
+        }
         atlas.Clear();
     }
     return atlas.AddFontDefault();

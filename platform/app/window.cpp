@@ -17,6 +17,7 @@
 #include "platform/app/buzz.h"
 #include "platform/app/centre_dot.h"
 #include "platform/app/compose_keys_off.h"
+#include "platform/app/font_texture.h"
 #include "platform/app/picture_choice.h"
 #include "platform/app/player_input.h"
 #include "platform/app/widget_painter.h"
@@ -406,6 +407,7 @@ void Window::draw(Engine& engine) {
         renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
 
     ImGui_ImplOpenGL3_NewFrame();
+    slimFontTexture();
     ImGui_ImplSDL2_NewFrame();
     // Two frames on one tick of the clock (the browser's animation frames can share a timestamp) would give
     // ImGui no time between them, which it refuses.

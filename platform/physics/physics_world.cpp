@@ -62,6 +62,15 @@ bool isBelow(const SceneObject& object, const SceneObject& root) {
     return false;
 }
 
+// Bullet's pools of contact manifolds and pair algorithms start at 4096 each (4 MB, every page touched);
+// the house never has more than a few dozen pairs at once, and a pool that runs out falls back to the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -96,7 +105,7 @@ struct PhysicsWorld::Impl {
     };
 
     SameBodyFilter same_body_filter;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

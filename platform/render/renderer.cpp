@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/gl.h"
 #include "platform/render/meshes.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/model.h"
 #include "platform/render/occlusion_map.h"
 #include "platform/render/scene_view.h"
@@ -269,12 +270,19 @@ void Renderer::Gl::uploadAtlas(const WorldLetters& letters) {
         if (!atlas) glGenTextures(1, &atlas);
         glBindTexture(GL_TEXTURE_2D, atlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The filters before the pixels: set after them, Mesa's software renderer ends up holding the texture
+        // twice (1 MB more).
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        // Made here rather than by glGenerateMipmap, for which a software driver compiles shaders of its own
+        // and keeps them (Mesa's llvmpipe: 2.5 MB).
+        std::vector<MipLevel> levels = mipChain({pixels, static_cast<std::size_t>(w) * h}, w, h);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width, levels[i].height,
+                         0, GL_RED, GL_UNSIGNED_BYTE, levels[i].texels.data());
         atlas_pixels = pixels;
     }
 }
