@@ -8,7 +8,10 @@
 #include "platform/app/browser_frames.h"
 #include "platform/app/page_message.h"
 #include "platform/app/window.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/scene_loader.h"
+#include "platform/engine/engine.h"
 
 namespace eh {
 namespace {
@@ -47,6 +50,11 @@ EM_JS(void, readSafeArea, (float* edges), {
     for (var i = 0; i < 4; ++i) HEAPF32[(edges >> 2) + i] = insets[i];
 });
 
+// The time between frames, for what the first frames need not wait for.
+void afterFrame(void*) {
+    if (AudioOutput* sound = loop.engine->audio().output()) sound->betweenFrames();
+}
+
 void frame() {
     float edges[4] = {};
     readSafeArea(edges);
@@ -62,6 +70,8 @@ void frame() {
         return;
     }
     ++loop.shown;
+    // Once the frame is on its way to the screen, not before.
+    emscripten_async_call(afterFrame, nullptr, 0);
     frameShown(now);
 }
 
