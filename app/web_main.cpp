@@ -81,10 +81,7 @@ int main() {
         eh::runInBrowser(*page.window, page.game->engine());
         return 0;
     } catch (const eh::WindowError& e) {
-        eh::stopWithMessage(
-            std::string("cannot draw in this browser: ") + e.what(),
-            "This browser cannot draw the game: WebGL2 is turned off or missing. Try a current "
-            "Chrome, Safari or Firefox.");
+        eh::stopForWindow(e);
     } catch (const eh::SceneError& e) {
         eh::stopForScene(e);
     }

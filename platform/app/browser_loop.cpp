@@ -8,10 +8,7 @@
 #include "platform/app/browser_frames.h"
 #include "platform/app/page_message.h"
 #include "platform/app/window.h"
-#include "platform/audio/audio.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/scene_loader.h"
-#include "platform/engine/engine.h"
 
 namespace eh {
 namespace {
@@ -52,7 +49,11 @@ EM_JS(void, readSafeArea, (float* edges), {
 
 // The time between frames, for what the first frames need not wait for.
 void afterFrame(void*) {
-    if (AudioOutput* sound = loop.engine->audio().output()) sound->betweenFrames();
+    try {
+        loop.window->betweenFrames(*loop.engine);
+    } catch (const WindowError& e) {
+        stopForWindow(e);
+    }
 }
 
 void frame() {
@@ -67,6 +68,9 @@ void frame() {
         loop.window->step(*loop.engine, dt);
     } catch (const SceneError& e) {
         stopForScene(e);
+        return;
+    } catch (const WindowError& e) {
+        stopForWindow(e);
         return;
     }
     ++loop.shown;

@@ -68,6 +68,16 @@ void checkDriver() {
         throw WindowError("no display (SDL found only its " + driver + " driver)");
 }
 
+// A shader the driver rejects stops the window as if it had not opened, whenever it is compiled.
+template <typename Use>
+auto shadersChecked(Use use) {
+    try {
+        return use();
+    } catch (const ShaderError& e) {
+        throw WindowError(std::string("the 3D view cannot start: ") + e.what());
+    }
+}
+
 // The version line of ImGui's shaders, for the context's GL flavour.
 const char* imguiGlsl() {
     return desktopGl() ? "#version 330 core" : "#version 300 es";
@@ -137,11 +147,7 @@ Window::Window(const std::string& title, int width, int height) {
         painter_ = std::make_unique<WidgetPainter>(pixel_scale);
         painter_->setFingertip(fingertipPoints(window_, pixel_scale));
         input_ = std::make_unique<PlayerInput>(window_, *painter_);
-        try {
-            renderer_ = std::make_unique<Renderer>();
-        } catch (const ShaderError& e) {
-            throw WindowError(std::string("the 3D view cannot start: ") + e.what());
-        }
+        renderer_ = std::make_unique<Renderer>();
     } catch (...) {
         close();
         throw;
@@ -178,6 +184,7 @@ Outcome Window::rebuildGpu() {
     } catch (const ShaderError& e) {
         return Outcome::failed(std::string("the 3D view cannot start again: ") + e.what());
     }
+    shaders_compiled_ = true;
     return Outcome::ok();
 }
 
@@ -382,7 +389,9 @@ void Window::draw(Engine& engine) {
         glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
+    shadersChecked([&] {
+        renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
+    });
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -452,6 +461,11 @@ bool Window::step(Engine& engine, double dt) {
     return true;
 }
 
+void Window::betweenFrames(Engine& engine) {
+    if (!shaders_compiled_) shaders_compiled_ = shadersChecked([&] { return renderer_->compileSome(); });
+    if (AudioOutput* sound = engine.audio().output()) sound->betweenFrames();
+}
+
 int Window::run(Engine& engine) {
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -461,6 +475,7 @@ int Window::run(Engine& engine) {
         double dt = paused() ? 0.0 : static_cast<double>(now - last) / ticks_per_second;
         last = now;
         if (!step(engine, dt)) return exit_code_;
+        betweenFrames(engine);
         if (paused()) {
             // Nothing moves while paused: sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);

@@ -71,6 +71,10 @@ class Window {
     Outcome writeScreenshot(Engine& engine, const std::filesystem::path& file);
     // Draws the game as it stands into the window's back buffer, without stepping or showing it.
     void draw(Engine& engine);
+    // The time between two frames, for what the first frame need not wait for: a part of the 3D view's
+    // shaders compiled, the next sound clip made where there is no thread for them. Throws WindowError when
+    // the driver rejects a shader, as the window's opening would have.
+    void betweenFrames(Engine& engine);
     // Game time stands still: the pause overlay shows, or the window is minimised or out of focus (and shows
     // the overlay when the player comes back).
     bool paused() const { return away_ || pause_.shown() || settings_page_.shown(); }
@@ -129,6 +133,7 @@ class Window {
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
     std::unique_ptr<Renderer> renderer_;
+    bool shaders_compiled_ = false;
     std::vector<TextVertex> letters_;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<PlayerInput> input_;
