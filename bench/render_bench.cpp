@@ -77,6 +77,8 @@ void drawHouse(benchmark::State& state, bool axe_in_hand = false) {
         axe.setRotation(hold.rotation());
     }
     engine.frame(1.0 / 60.0);
+    // The shaders are otherwise compiled by the first draw, which is not what this times.
+    window->renderer().compileAll();
     for (auto _ : state) {
         window->draw(engine);
         glFinish();
