@@ -75,18 +75,13 @@ int main() {
         emscripten_get_element_css_size("#canvas", &width, &height);
         page.window = new eh::Window(std::string(kWindowTitle), std::max(160, static_cast<int>(width)),
                                      std::max(160, static_cast<int>(height)));
-        // The browser's frames have no word for a shader the driver rejects: the page's message says it here.
-        page.window->finishOpening();
         page.game->engine().audio().setOutput(eh::openSoundDevice(eh::gameSounds(), std::cerr));
         page.window->keepSettingsIn(page.game->engine().store(), std::cerr);
         page.driver = new WindowDriver(*page.window, page.game->engine(), kHookFrame);
         eh::runInBrowser(*page.window, page.game->engine());
         return 0;
     } catch (const eh::WindowError& e) {
-        eh::stopWithMessage(
-            std::string("cannot draw in this browser: ") + e.what(),
-            "This browser cannot draw the game: WebGL2 is turned off or missing. Try a current "
-            "Chrome, Safari or Firefox.");
+        eh::stopForWindow(e);
     } catch (const eh::SceneError& e) {
         eh::stopForScene(e);
     }

@@ -1,26 +1,36 @@
 // Recast and Detour for the web build, from npm's @recast-navigation packages (Recast and Detour built to
 // WebAssembly). Loaded before the program starts; JavaScript keeps every Recast object and the C++ side
 // (platform/nav/navigation_web.cpp) passes numbers, and geometry as views of its memory taken in each call.
+
+// Started as this script runs, so that Recast's download and compiling go on beside the program's own; the
+// program waits for it before it starts. Settles with the navigation, or with why it cannot start.
+var recastStarting = Promise.all([import("@recast-navigation/core"), import("@recast-navigation/generators")])
+  .then(function ([core, generators]) {
+    return core.init().then(function () {
+      return { nav: makeNavigation(core, generators) };
+    });
+  })
+  .catch(function (e) {
+    return { error: e };
+  });
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
   addRunDependency("recast");
-  Promise.all([import("@recast-navigation/core"), import("@recast-navigation/generators")])
-    .then(function ([core, generators]) {
-      return core.init().then(function () {
-        Module["ehNav"] = makeNavigation(core, generators);
-        removeRunDependency("recast");
-      });
-    })
-    .catch(function (e) {
-      err("escape-house: the walk mesh cannot start: " + e);
-      // The doctor cannot walk without it: in the page the game stops here and says so (web/messages.js).
-      if (Module["ehFatal"]) {
-        Module["ehFatal"]("The game did not arrive whole: the files the doctor finds his way with are " +
-          "missing. Reload the page to fetch them again.");
-        return;
-      }
+  recastStarting.then(function (started) {
+    if (started.nav) {
+      Module["ehNav"] = started.nav;
       removeRunDependency("recast");
-    });
+      return;
+    }
+    err("escape-house: the walk mesh cannot start: " + started.error);
+    // The doctor cannot walk without it: in the page the game stops here and says so (web/messages.js).
+    if (Module["ehFatal"]) {
+      Module["ehFatal"]("The game did not arrive whole: the files the doctor finds his way with are " +
+        "missing. Reload the page to fetch them again.");
+      return;
+    }
+    removeRunDependency("recast");
+  });
 });
 
 function makeNavigation(core, generators) {

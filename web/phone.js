@@ -4,12 +4,18 @@
 (function () {
   "use strict";
 
+  // Once the game's first frame shows: the worker fetches and checks every file of the build, which would
+  // take from the start's own downloading and compiling.
   if ("serviceWorker" in navigator) {
-    addEventListener("load", function () {
+    (function onceShown() {
+      if (!(window.escapeHouse && escapeHouse.frames() > 0)) {
+        requestAnimationFrame(onceShown);
+        return;
+      }
       navigator.serviceWorker.register("sw.js").catch(function (e) {
         console.error("escape-house: cannot keep the game for playing offline: " + e);
       });
-    });
+    })();
   }
 
   // The game's own calls, there once the program runs.

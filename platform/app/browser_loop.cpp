@@ -47,6 +47,15 @@ EM_JS(void, readSafeArea, (float* edges), {
     for (var i = 0; i < 4; ++i) HEAPF32[(edges >> 2) + i] = insets[i];
 });
 
+// The time between frames, for what the first frames need not wait for.
+void afterFrame(void*) {
+    try {
+        loop.window->betweenFrames(*loop.engine);
+    } catch (const WindowError& e) {
+        stopForWindow(e);
+    }
+}
+
 void frame() {
     float edges[4] = {};
     readSafeArea(edges);
@@ -60,8 +69,13 @@ void frame() {
     } catch (const SceneError& e) {
         stopForScene(e);
         return;
+    } catch (const WindowError& e) {
+        stopForWindow(e);
+        return;
     }
     ++loop.shown;
+    // Once the frame is on its way to the screen, not before.
+    emscripten_async_call(afterFrame, nullptr, 0);
     frameShown(now);
 }
 

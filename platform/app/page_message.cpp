@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "platform/app/window.h"
 #include "platform/core/program_name.h"
 #include "platform/core/scene_loader.h"
 
@@ -26,6 +27,13 @@ void stopForScene(const SceneError& error) {
     stopWithMessage(error.what(),
                     "The game did not arrive whole: a part of it cannot be read. Reload the page to fetch it "
                     "again.");
+}
+
+void stopForWindow(const WindowError& error) {
+    stopWithMessage(
+        std::string("cannot draw in this browser: ") + error.what(),
+        "This browser cannot draw the game: WebGL2 is turned off or missing. Try a current Chrome, "
+        "Safari or Firefox.");
 }
 
 }  // namespace eh

@@ -71,6 +71,16 @@ void checkDriver() {
         throw WindowError("no display (SDL found only its " + driver + " driver)");
 }
 
+// A shader the driver rejects stops the window as if it had not opened, whenever it is compiled.
+template <typename Use>
+auto shadersChecked(Use use) {
+    try {
+        return use();
+    } catch (const ShaderError& e) {
+        throw WindowError(std::string("the 3D view cannot start: ") + e.what());
+    }
+}
+
 // The version line of ImGui's shaders, for the context's GL flavour.
 const char* imguiGlsl() {
     return desktopGl() ? "#version 330 core" : "#version 300 es";
@@ -145,6 +155,7 @@ Window::Window(const std::string& title, int width, int height, const std::funct
         painter_ = std::make_unique<WidgetPainter>(pixel_scale);
         painter_->setFingertip(fingertipPoints(window_, pixel_scale));
         input_ = std::make_unique<PlayerInput>(window_, *painter_);
+        renderer_ = std::make_unique<Renderer>();
         if (alongside.valid()) alongside.get();
     } catch (...) {
         if (alongside.valid()) alongside.wait();
@@ -173,12 +184,9 @@ void Window::close() {
 }
 
 void Window::finishOpening() {
-    if (renderer_) return;
-    try {
-        renderer_ = std::make_unique<Renderer>();
-    } catch (const ShaderError& e) {
-        throw WindowError(std::string("the 3D view cannot start: ") + e.what());
-    }
+    if (shaders_compiled_) return;
+    shadersChecked([&] { renderer_->compileAll(); });
+    shaders_compiled_ = true;
 }
 
 Renderer& Window::renderer() {
@@ -197,6 +205,7 @@ Outcome Window::rebuildGpu() {
     } catch (const ShaderError& e) {
         return Outcome::failed(std::string("the 3D view cannot start again: ") + e.what());
     }
+    shaders_compiled_ = true;
     return Outcome::ok();
 }
 
@@ -401,10 +410,9 @@ void Window::draw(Engine& engine) {
         glClearColor(0.012f + 0.05f * light, 0.010f + 0.04f * light, 0.012f + 0.04f * light, 1.0f);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // A scene without a camera (the splash, the menus) has no 3D view to draw.
-    if (activeCamera(engine.scene())) finishOpening();
-    if (renderer_)
+    shadersChecked([&] {
         renderer_->draw(engine.scene(), w, h, engine.time(), worldLetters(engine.scene(), letters_));
+    });
 
     ImGui_ImplOpenGL3_NewFrame();
     slimFontTexture();
@@ -450,8 +458,6 @@ Outcome Window::writeScreenshot(Engine& engine, const std::filesystem::path& fil
 }
 
 bool Window::step(Engine& engine, double dt) {
-    // The first frame shows without the 3D view's shaders; they are compiled as soon as it is on the screen.
-    if (first_shown_) finishOpening();
     if (!handleEvents(engine)) return false;
     sendVolume(engine);
     if (AudioOutput* sound = engine.audio().output(); sound && sound_held_ != paused()) {
@@ -474,8 +480,12 @@ bool Window::step(Engine& engine, double dt) {
     // The menu's gear, pressed in the paint just done.
     if (painter_->takeSettingsAsked()) openSettings(false);
     SDL_GL_SwapWindow(window_);
-    first_shown_ = true;
     return true;
+}
+
+void Window::betweenFrames(Engine& engine) {
+    if (!shaders_compiled_) shaders_compiled_ = shadersChecked([&] { return renderer_->compileSome(); });
+    if (AudioOutput* sound = engine.audio().output()) sound->betweenFrames();
 }
 
 int Window::run(Engine& engine) {
@@ -487,6 +497,7 @@ int Window::run(Engine& engine) {
         double dt = paused() ? 0.0 : static_cast<double>(now - last) / ticks_per_second;
         last = now;
         if (!step(engine, dt)) return exit_code_;
+        betweenFrames(engine);
         if (paused()) {
             // Nothing moves while paused: sleep until something happens.
             SDL_WaitEventTimeout(nullptr, 100);

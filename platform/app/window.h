@@ -46,8 +46,9 @@ class Window {
     // finished when the constructor returns or throws.
     explicit Window(const std::string& title, int width = 1280, int height = 720,
                     const std::function<void()>& beside = {});
-    // Compiles what the first frame does without, the 3D view's shaders: step() does so by itself once the
-    // first frame is shown, and draw() before it draws a scene through a camera. Throws WindowError, as the
+    // Compiles at once what the first frame does without, the 3D view's shaders, for what cannot wait for
+    // them (a window scenario, a benchmark): otherwise betweenFrames() compiles them from the first frame on,
+    // and draw() what is still missing before it draws a scene through a camera. Throws WindowError, as the
     // constructor does, when the driver rejects a shader.
     void finishOpening();
     ~Window();
@@ -79,6 +80,10 @@ class Window {
     Outcome writeScreenshot(Engine& engine, const std::filesystem::path& file);
     // Draws the game as it stands into the window's back buffer, without stepping or showing it.
     void draw(Engine& engine);
+    // The time between two frames, for what the first frame need not wait for: a part of the 3D view's
+    // shaders compiled, the next sound clip made where there is no thread for them. Throws WindowError when
+    // the driver rejects a shader, as the window's opening would have.
+    void betweenFrames(Engine& engine);
     // Game time stands still: the pause overlay shows, or the window is minimised or out of focus (and shows
     // the overlay when the player comes back).
     bool paused() const { return away_ || pause_.shown() || settings_page_.shown(); }
@@ -136,9 +141,8 @@ class Window {
     bool imgui_context_ = false;
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
-    // None until finishOpening().
     std::unique_ptr<Renderer> renderer_;
-    bool first_shown_ = false;
+    bool shaders_compiled_ = false;
     std::vector<TextVertex> letters_;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<PlayerInput> input_;

@@ -64,6 +64,8 @@ class OpenAlOutput final : public AudioOutput {
 
     bool hasVoices() const { return !voices_.empty(); }
 
+    void betweenFrames() override { clips_.makeNext(); }
+
     // Takes only clips already made, so a scene that loads while the rest are being made does not wait.
     void prepare(const std::string& clip) override {
         if (buffers_.contains(clip)) return;

@@ -24,6 +24,8 @@ class AudioOutput {
     virtual void play(const AudioSource& source, Vec3 position) = 0;
     virtual void stop(const AudioSource& source) = 0;
     virtual void stopAll() = 0;
+    // A moment between frames, in a build whose clips are made there (the web's): the next one is made.
+    virtual void betweenFrames() {}
     // While the game is paused every sound holds still, and goes on from where it was when play resumes.
     virtual void setPaused(bool) {}
     // The loudness of the whole mix, 0 (silent) to 1 (as made).

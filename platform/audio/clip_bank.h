@@ -1,6 +1,7 @@
 // The game's clips, made on a thread of their own from the moment the sound output opens, so the first frame
 // does not wait for all of them. Asking for a clip that is not made yet waits for that one alone. A build
-// without threads (the web's) makes them all when the bank opens.
+// without threads (the web's) makes them one at a time between frames instead, and a clip still missing
+// when it is asked for there and then.
 #pragma once
 
 #include <atomic>
@@ -18,7 +19,14 @@ namespace eh {
 
 class ClipBank {
   public:
-    explicit ClipBank(const ClipSet& clips);
+    enum class Making { kOnThread, kBetweenFrames };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr Making kThisBuild = Making::kBetweenFrames;
+#else
+    static constexpr Making kThisBuild = Making::kOnThread;
+#endif
+
+    explicit ClipBank(const ClipSet& clips, Making making = kThisBuild);
     ~ClipBank();
     ClipBank(const ClipBank&) = delete;
     ClipBank& operator=(const ClipBank&) = delete;
@@ -27,9 +35,12 @@ class ClipBank {
     const Clip& get(std::string_view name);
     // The clip if it can be had without waiting, or nullptr.
     const Clip* ready(std::string_view name);
+    // Made between frames: makes the next clip not made yet. False once every clip is made, and always when
+    // a thread makes them.
+    bool makeNext();
 
   private:
-    void makeAll();
+    void make(std::size_t i);
     const Clip* find(std::string_view name, bool wait);
     std::size_t indexOf(std::string_view name) const;
 

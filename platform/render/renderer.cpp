@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -144,6 +145,11 @@ struct Renderer::Gl {
     std::array<Uniforms, kMaterialCount> model_uniforms;
     GLuint text_program = 0;
     Uniforms text_uniforms;
+    // The materials' programs, then the letters': [0, checked) are ready, [checked, asked) with the driver.
+    static constexpr int kPrograms = kMaterialCount + 1;
+    std::array<PendingProgram, kPrograms> pending;
+    int asked = 0;
+    int checked = 0;
     // The unit shapes by Shape, then the boxes and planes cut into cells, made as models need them.
     std::vector<GpuMesh> meshes;
     std::map<std::array<int, 4>, std::size_t> cut_meshes;
@@ -172,9 +178,15 @@ struct Renderer::Gl {
         glDeleteTextures(1, &atlas);
         for (GLuint p : model_programs) glDeleteProgram(p);
         glDeleteProgram(text_program);
+        for (int i = checked; i < asked; ++i) dropProgram(pending[i]);
     }
 
     void build();
+    // The program of a material, or with kMaterialCount the letters'.
+    PendingProgram startProgram(int i) const;
+    void take(int i);
+    bool compileSome();
+    void compileAll();
     std::size_t upload(const Mesh& mesh, Shape shape);
     // The mesh a model of this material, shape and size is drawn with.
     std::size_t meshFor(int material, Shape shape, Vec3 size);
@@ -187,17 +199,47 @@ struct Renderer::Gl {
     void drawText(const WorldLetters& letters, const Uniforms& u);
 };
 
-void Renderer::Gl::build() {
-    for (int m = 0; m < kMaterialCount; ++m) {
-        std::string defines = "#define MATERIAL " + std::to_string(m) + "\n";
-        if (litAtCorners(m)) defines += "#define VERTEX_LIGHT\n";
-        model_programs[m] =
-            linkProgram({defines, shaders::kLighting, shaders::kModelVertex},
-                        {defines, shaders::kLighting, shaders::kPatterns, shaders::kModelFragment});
-        model_uniforms[m] = Uniforms::of(model_programs[m]);
+PendingProgram Renderer::Gl::startProgram(int i) const {
+    if (i == kMaterialCount)
+        return eh::startProgram({shaders::kTextVertex}, {shaders::kLighting, shaders::kTextFragment});
+    std::string defines = "#define MATERIAL " + std::to_string(i) + "\n";
+    if (litAtCorners(i)) defines += "#define VERTEX_LIGHT\n";
+    return eh::startProgram({defines, shaders::kLighting, shaders::kModelVertex},
+                            {defines, shaders::kLighting, shaders::kPatterns, shaders::kModelFragment});
+}
+
+void Renderer::Gl::take(int i) {
+    // Emptied first: a program that fails is gone, and must not be dropped again.
+    GLuint program = finishProgram(std::exchange(pending[i], {}));
+    if (i == kMaterialCount) {
+        text_program = program;
+        text_uniforms = Uniforms::of(program);
+    } else {
+        model_programs[i] = program;
+        model_uniforms[i] = Uniforms::of(program);
     }
-    text_program = linkProgram({shaders::kTextVertex}, {shaders::kLighting, shaders::kTextFragment});
-    text_uniforms = Uniforms::of(text_program);
+}
+
+bool Renderer::Gl::compileSome() {
+    // Every program is asked for at once, and taken from the next time on: a driver that works beside the
+    // game (a browser's GPU process) has had a frame's time for them by then. One that says when each is
+    // done has those taken; of any other, one at a time, as taking it may wait.
+    if (asked < kPrograms) {
+        for (; asked < kPrograms; ++asked) pending[asked] = startProgram(asked);
+        return false;
+    }
+    bool says = compilesBeside();
+    for (int taken = 0; checked < kPrograms && (says ? programDone(pending[checked]) : taken < 1); ++taken)
+        take(checked++);
+    return checked == kPrograms;
+}
+
+void Renderer::Gl::compileAll() {
+    for (; asked < kPrograms; ++asked) pending[asked] = startProgram(asked);
+    for (; checked < asked; ++checked) take(checked);
+}
+
+void Renderer::Gl::build() {
     glGenBuffers(1, &instances);
     for (int s = 0; s < kShapeCount; ++s) upload(unitMesh(static_cast<Shape>(s)), static_cast<Shape>(s));
     glGenVertexArrays(1, &text_vao);
@@ -420,6 +462,15 @@ void Renderer::rebuild() {
     gl_ = std::make_unique<Gl>();
     gl_->leave_out_hidden = leave_out_hidden;
     gl_->build();
+    gl_->compileAll();
+}
+
+bool Renderer::compileSome() {
+    return gl_->compileSome();
+}
+
+void Renderer::compileAll() {
+    gl_->compileAll();
 }
 
 void Renderer::leaveOutHidden(bool on) {
@@ -436,6 +487,7 @@ void Renderer::draw(const Scene& scene, int width, int height, double time, cons
     if (width <= 0 || height <= 0) return;
     auto view = cameraView(scene, static_cast<float>(width) / static_cast<float>(height));
     if (!view) return;
+    g.compileAll();
     g.stats.camera = true;
     const SceneObject& eye = activeCamera(scene)->object();
 

@@ -13,19 +13,27 @@ class Scene;
 
 class Renderer {
   public:
-    // Needs the window's OpenGL context current: compiles the shaders and builds the unit meshes.
-    // Throws ShaderError when the driver rejects a shader.
+    // Needs the window's OpenGL context current: builds the unit meshes. The shaders are compiled later, by
+    // compileSome() or compileAll(), or else by the first draw through a camera.
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // A part of the shaders not compiled yet, for the time between two frames: true once every one is.
+    // Throws ShaderError when the driver rejects a shader.
+    bool compileSome();
+    // Every shader not compiled yet. Throws ShaderError.
+    void compileAll();
+
     // Draws over the bound framebuffer's rectangle (0, 0, width, height) without clearing it. A scene
-    // without an active camera draws nothing. `time` in game seconds drives the lamps' flicker.
+    // without an active camera draws nothing. `time` in game seconds drives the lamps' flicker. Compiles the
+    // shaders still missing first, and throws ShaderError as compileAll().
     void draw(const Scene& scene, int width, int height, double time = 0.0, const WorldLetters& letters = {});
 
     // Every GPU object dropped and made again, for a context that came back empty (a phone's browser takes it
-    // away in the background); what it draws is the same as before. Throws ShaderError as the constructor.
+    // away in the background); what it draws is the same as before. Compiles every shader at once, and
+    // throws ShaderError as compileAll().
     void rebuild();
 
     // Whether models sure to be hidden behind solid boxes are left out of the drawing, as they are unless

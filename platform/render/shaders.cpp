@@ -348,6 +348,9 @@ void main() {
 
 namespace {
 
+// GL_COMPLETION_STATUS_KHR, which neither the GLES 3 header nor an older desktop one names.
+constexpr GLenum kCompletionStatus = 0x91B1;
+
 std::string header() {
     // The one line that differs between desktop GL and GLES 3.
     if (desktopGl()) return "#version 330 core\n";
@@ -361,49 +364,88 @@ GLuint compile(GLenum stage, std::initializer_list<std::string_view> parts) {
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// The driver's log of a shader or a program.
+template <typename Param, typename Log>
+std::string logOf(GLuint object, Param param, Log log) {
+    GLint length = 0;
+    param(object, GL_INFO_LOG_LENGTH, &length);
+    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    log(object, length, nullptr, text.data());
+    return text;
+}
+
+void checkCompiled(GLuint shader, const char* stage) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        glDeleteShader(shader);
-        throw ShaderError(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                          " shader does not compile: " + log);
+    if (ok != GL_TRUE)
+        throw ShaderError(std::string(stage) +
+                          " shader does not compile: " + logOf(shader, glGetShaderiv, glGetShaderInfoLog));
+}
+
+bool parallelCompiling() {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        // WebGL's names come with and without the "GL_" in front.
+        std::string_view n = name ? name : "";
+        if (n.substr(0, 3) == "GL_") n.remove_prefix(3);
+        if (n == "KHR_parallel_shader_compile") return true;
     }
-    return shader;
+    return false;
 }
 
 }  // namespace
 
-unsigned linkProgram(std::initializer_list<std::string_view> vertex,
-                     std::initializer_list<std::string_view> fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = 0;
+PendingProgram startProgram(std::initializer_list<std::string_view> vertex,
+                            std::initializer_list<std::string_view> fragment) {
+    PendingProgram p;
+    p.vertex = compile(GL_VERTEX_SHADER, vertex);
+    p.fragment = compile(GL_FRAGMENT_SHADER, fragment);
+    p.program = glCreateProgram();
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
+    glLinkProgram(p.program);
+    return p;
+}
+
+bool compilesBeside() {
+    // Asked once: every context the game makes comes from the same driver.
+    static const bool beside = parallelCompiling();
+    return beside;
+}
+
+bool programDone(const PendingProgram& pending) {
+    GLint done = GL_FALSE;
+    glGetProgramiv(pending.program, kCompletionStatus, &done);
+    return done == GL_TRUE;
+}
+
+unsigned finishProgram(const PendingProgram& pending) {
     try {
-        fs = compile(GL_FRAGMENT_SHADER, fragment);
+        checkCompiled(pending.vertex, "vertex");
+        checkCompiled(pending.fragment, "fragment");
+        GLint ok = GL_FALSE;
+        glGetProgramiv(pending.program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE)
+            throw ShaderError("shaders do not link: " +
+                              logOf(pending.program, glGetProgramiv, glGetProgramInfoLog));
     } catch (...) {
-        glDeleteShader(vs);
+        dropProgram(pending);
         throw;
     }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        glDeleteProgram(program);
-        throw ShaderError("shaders do not link: " + log);
-    }
-    return program;
+    glDeleteShader(pending.vertex);
+    glDeleteShader(pending.fragment);
+    return pending.program;
+}
+
+void dropProgram(const PendingProgram& pending) {
+    glDeleteShader(pending.vertex);
+    glDeleteShader(pending.fragment);
+    glDeleteProgram(pending.program);
 }
 
 }  // namespace eh

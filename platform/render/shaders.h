@@ -28,9 +28,27 @@ extern const char* const kTextFragment;
 
 }  // namespace shaders
 
-// Compiles each stage from its parts, behind the version line of the context's GL flavour, and links them.
-// The GL context must be current. Throws ShaderError.
-unsigned linkProgram(std::initializer_list<std::string_view> vertex,
-                     std::initializer_list<std::string_view> fragment);
+// A program asked of the driver, which may still be compiling it.
+struct PendingProgram {
+    unsigned program = 0;
+    unsigned vertex = 0;
+    unsigned fragment = 0;
+};
+
+// Asks the driver to compile each stage from its parts, behind the version line of the context's GL flavour,
+// and to link them; whether that worked is told by finishProgram. The GL context must be current.
+PendingProgram startProgram(std::initializer_list<std::string_view> vertex,
+                            std::initializer_list<std::string_view> fragment);
+// Whether the driver compiles programs beside the game and says when each is done
+// (KHR_parallel_shader_compile); any other finishes compiling a program when it is first asked about it.
+bool compilesBeside();
+// Whether a driver that compiles beside the game is done with the program, so that finishing it will not
+// wait.
+bool programDone(const PendingProgram& pending);
+// Waits for the program and gives it, linked. Throws ShaderError, with the driver's log, when a stage does
+// not compile or the two do not link; the program is gone then.
+unsigned finishProgram(const PendingProgram& pending);
+// Drops a program that was never finished.
+void dropProgram(const PendingProgram& pending);
 
 }  // namespace eh

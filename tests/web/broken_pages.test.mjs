@@ -39,6 +39,17 @@ const pages = [
     says: "This browser cannot draw the game: WebGL2 is turned off or missing. Try a current Chrome, Safari or Firefox.",
   },
   {
+    // The 3D view's shaders are compiled once the splash shows: one the browser refuses still says so.
+    name: "shader-refused",
+    spoil: (folder) => firstScript(folder, `(function (source) {
+      WebGL2RenderingContext.prototype.shaderSource = function (shader, text) {
+        return source.call(this, shader, /#define MATERIAL 3\\n/.test(text) ? text + "\\nnot a shader" : text);
+      };
+    })(WebGL2RenderingContext.prototype.shaderSource);`),
+    says: "This browser cannot draw the game: WebGL2 is turned off or missing. Try a current Chrome, Safari or Firefox.",
+    splashFirst: true,
+  },
+  {
     name: "truncated-wasm",
     spoil: (folder) => truncateSync(join(folder, "index.wasm"), Math.floor(statSync(join(folder, "index.wasm")).size / 2)),
     says: damaged,
@@ -84,6 +95,8 @@ try {
       const loading = await page.evaluate("getComputedStyle(document.getElementById('loading')).display");
       if (said !== broken.says) failures.push(`${broken.name}: the page says ${JSON.stringify(said)}`);
       else if (loading !== "none") failures.push(`${broken.name}: the load screen stayed over the message`);
+      else if (broken.splashFirst && !(await page.evaluate("escapeHouse.frames()") > 0))
+        failures.push(`${broken.name}: the message came before the splash`);
       else if (broken.silenced && !(await page.waitForFunction("escapeHouse.soundState() === 'closed'", { timeout: 5000 })
         .then(() => true, () => false)))
         failures.push(`${broken.name}: the sound plays on under the message`);

@@ -243,7 +243,7 @@ TEST(OpenAlOutput, WithNoSoundDeviceTheGameSaysSoInOneLineAndGetsNoOutput) {
 }
 
 TEST(ClipBank, GivesTheSynthesisedClipsMadeOnItsThreadAndUnknownNamesAtOnce) {
-    eh::ClipBank bank(eh::gameSounds());
+    eh::ClipBank bank(eh::gameSounds(), eh::ClipBank::Making::kOnThread);
     // The last clip made: once it is there, every one is.
     EXPECT_EQ(bank.get(eh::clipNames().back()).samples, eh::synthesise(eh::clipNames().back()).samples);
     for (std::string_view name : eh::clipNames()) {
@@ -254,6 +254,26 @@ TEST(ClipBank, GivesTheSynthesisedClipsMadeOnItsThreadAndUnknownNamesAtOnce) {
     }
     ASSERT_NE(bank.ready("no_such_clip"), nullptr);
     EXPECT_EQ(bank.ready("no_such_clip")->samples, eh::synthesise("no_such_clip").samples);
+}
+
+// Without threads the first frame waits for none of the clips: they come one between each two frames, and
+// one asked for before its turn is made at once.
+TEST(ClipBank, MadeBetweenFramesGivesEachClipInTurnOrWhenItIsAskedFor) {
+    eh::ClipBank bank(eh::gameSounds(), eh::ClipBank::Making::kBetweenFrames);
+    const auto& names = eh::clipNames();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(bank.ready(names[0]), nullptr);
+    EXPECT_TRUE(bank.makeNext());
+    ASSERT_NE(bank.ready(names[0]), nullptr);
+    EXPECT_EQ(bank.ready(names[0])->samples, eh::synthesise(names[0]).samples);
+    EXPECT_EQ(bank.ready(names[1]), nullptr);
+    EXPECT_EQ(bank.get(names[2]).samples, eh::synthesise(names[2]).samples);
+    EXPECT_NE(bank.ready(names[1]), nullptr);
+    std::size_t made = 3;
+    while (bank.makeNext()) ++made;
+    EXPECT_EQ(made, names.size());
+    for (std::string_view name : names)
+        EXPECT_EQ(bank.ready(name)->samples, eh::synthesise(name).samples) << name;
 }
 
 TEST(ClipBank, EndsWhileItsClipsAreStillBeingMade) {
