@@ -414,6 +414,9 @@ void Renderer::Gl::drawModels(Batches& batches, const View& view, const Scene& s
         if (b.material != in_use) glUseProgram(model_programs[b.material]);
         in_use = b.material;
         batch(model_uniforms[b.material], b.material, b.mesh);
+        // A software renderer shades nothing until it is handed the commands: given the nearest batch at
+        // once, its drawing threads start on the biggest surfaces while this thread prepares the rest.
+        if (&b == &order.front()) glFlush();
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
