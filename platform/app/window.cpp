@@ -184,9 +184,7 @@ void Window::close() {
 }
 
 void Window::finishOpening() {
-    if (shaders_compiled_) return;
     shadersChecked([&] { renderer_->compileAll(); });
-    shaders_compiled_ = true;
 }
 
 Renderer& Window::renderer() {
@@ -201,11 +199,10 @@ Outcome Window::rebuildGpu() {
     imgui_gl_ = ImGui_ImplOpenGL3_Init(imguiGlsl());
     if (!imgui_gl_) return Outcome::failed(std::string("ImGui cannot use ") + kGlName + " again");
     try {
-        if (renderer_) renderer_->rebuild();
+        renderer_->rebuild();
     } catch (const ShaderError& e) {
         return Outcome::failed(std::string("the 3D view cannot start again: ") + e.what());
     }
-    shaders_compiled_ = true;
     return Outcome::ok();
 }
 
@@ -484,7 +481,7 @@ bool Window::step(Engine& engine, double dt) {
 }
 
 void Window::betweenFrames(Engine& engine) {
-    if (!shaders_compiled_) shaders_compiled_ = shadersChecked([&] { return renderer_->compileSome(); });
+    shadersChecked([&] { renderer_->compileSome(); });
     if (AudioOutput* sound = engine.audio().output()) sound->betweenFrames();
 }
 

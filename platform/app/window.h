@@ -142,7 +142,6 @@ class Window {
     bool imgui_sdl_ = false;
     bool imgui_gl_ = false;
     std::unique_ptr<Renderer> renderer_;
-    bool shaders_compiled_ = false;
     std::vector<TextVertex> letters_;
     std::unique_ptr<WidgetPainter> painter_;
     std::unique_ptr<PlayerInput> input_;

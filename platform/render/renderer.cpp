@@ -224,6 +224,7 @@ bool Renderer::Gl::compileSome() {
     // Every program is asked for at once, and taken from the next time on: a driver that works beside the
     // game (a browser's GPU process) has had a frame's time for them by then. One that says when each is
     // done has those taken; of any other, one at a time, as taking it may wait.
+    if (checked == kPrograms) return true;
     if (asked < kPrograms) {
         for (; asked < kPrograms; ++asked) pending[asked] = startProgram(asked);
         return false;
